@@ -1,0 +1,88 @@
+#include "app/close_request.h"
+#include "app/executable_path.h"
+#include "app/guard_name.h"
+#include "app/instance_guard.h"
+#include "app/pelorin_application.h"
+#include "app/raise_channel.h"
+#include "app/run_guarded.h"
+#include "settings/settings_path.h"
+#include "ui/main_window.h"
+#include "ui/program_state.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <memory>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+using namespace pelorin;
+
+bool FolderWritable(const std::string& executablePath) {
+    const QString folder = QFileInfo(QString::fromStdString(executablePath)).absolutePath();
+#ifndef _WIN32
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+#else
+    return QFileInfo(folder).isWritable();
+#endif
+}
+
+QString SettingsPathFor(const std::string& executablePath) {
+    const bool writable = FolderWritable(executablePath);
+    const std::string configHome =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
+    const QString path =
+        QString::fromStdString(settings::ChooseSettingsPath(executablePath, writable, configHome));
+    if (!writable)
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
+int RunProgram(int& argc, char** argv, const std::string& executablePath,
+               const std::string& guardName) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    app::PelorinApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Pelorin"));
+
+    ui::ProgramState state;
+    ui::TForm1 form1(state, SettingsPathFor(executablePath));
+    // Command-line options (--service URL, /textout) are read here; unknown
+    // arguments are ignored.
+
+    // The reference list window (TForm2) is created here, after Form1.
+
+    // Closing Form1 ends the program even while other windows are open.
+    QObject::connect(&form1, &ui::TForm1::Closed, &application, &QCoreApplication::quit);
+    app::RaiseListener raise(QString::fromStdString(app::RaiseChannelName(guardName)), [&form1] {
+        if (form1.isMinimized())
+            form1.showNormal();
+        form1.raise();
+        form1.activateWindow();
+    });
+    app::CloseOnTerminationSignals(&form1, [&form1] { form1.close(); });
+
+    form1.show();
+    return application.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string executablePath = app::ExecutablePath();
+    const std::string guardName = app::GuardName(executablePath);
+
+    if (app::TakeInstanceGuard(guardName) == app::GuardOutcome::HeldByAnother) {
+        // No window, no settings: only ask the running one to come forward.
+        QCoreApplication core(argc, argv);
+        app::AskRunningInstanceToRaise(QString::fromStdString(app::RaiseChannelName(guardName)));
+        return 1;
+    }
+
+    return app::RunGuarded([&] { return RunProgram(argc, argv, executablePath, guardName); },
+                           [](const std::string& message) { app::ShowException(message); });
+}
