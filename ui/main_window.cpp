@@ -7,6 +7,7 @@
 #include "ui/cp932_text.h"
 #include "ui/field_colour.h"
 #include "ui/history_combo.h"
+#include "ui/note_bar.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -150,6 +151,9 @@ void TForm1::BuildControls() {
     layout->addWidget(Panel2);
     Panel2->hide();
 
+    notes_ = new NoteBar(this);
+    layout->addWidget(notes_);
+
     CppWebBrowser1 = new QWebEngineView(this);
     CppWebBrowser1->setObjectName(QStringLiteral("CppWebBrowser1"));
     layout->addWidget(CppWebBrowser1, 1);
@@ -273,6 +277,13 @@ void TForm1::FormCreate() {
     // Hints stay 5 s: set on each control above, as Qt keeps it per widget.
     setWindowTitle(MainWindowCaption());
     LoadSettings();
+}
+
+void TForm1::ApplySettings(const settings::ProgramSettings& settings) {
+    if (settings == settings_)
+        return;
+    settings_ = settings;
+    emit SettingsChanged();
 }
 
 void TForm1::SetPostingPageAddress(const QString& address) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/program_settings.h"
 #include "ui/program_state.h"
 #include "web/prefill.h"
 
@@ -22,6 +23,8 @@ class PostingBrowser;
 }
 
 namespace pelorin::ui {
+
+class NoteBar;
 
 // The main window: the spot fields across the top, the browser below.
 // Controls carry their own names (also as objectName) and are public, as the
@@ -51,6 +54,15 @@ public:
     web::SpotSnapshot TakeSpotSnapshot() const;
     // Opens an address in the user's default web browser; tests replace it.
     std::function<void(const QUrl&)> OpenInDefaultBrowser;
+
+    // The settings of the links and features (rig, WSJT-X, service,
+    // spotting), as read from the file and changed since.
+    const settings::ProgramSettings& Settings() const { return settings_; }
+    // Takes settings edited by the user; they are saved with the rest.
+    void ApplySettings(const settings::ProgramSettings& settings);
+
+    // The note bar between the panel and the browser.
+    NoteBar* Notes() const { return notes_; }
 
     void LoadSettings();
     // False when the file cannot be written; the old file is then untouched.
@@ -121,6 +133,8 @@ public slots:
 signals:
     // The window has closed with its settings written.
     void Closed();
+    // ApplySettings took new settings.
+    void SettingsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -144,6 +158,9 @@ private:
     browser::PostingBrowser* browser_ = nullptr;
     QString serviceBase_;
     std::optional<std::filesystem::path> pageDumpFolder_;
+    NoteBar* notes_ = nullptr;
+    settings::ProgramSettings settings_;
+    settings::ProgramSettings loadedSettings_;
 };
 
 // "Pelorin v1.24", 65 blanks, the credit line.

@@ -90,6 +90,8 @@ void TForm1::LoadSettings() {
 
     state_.OldVersionList = ini.ReadString("Hamlog", "Old_Version", state_.OldVersionList);
     state_.AllowNewWindow = ini.ReadInteger(LinkSection(), NewWindowKey(), state_.AllowNewWindow);
+
+    settings_ = loadedSettings_ = settings::ReadProgramSettings(ini);
 }
 
 bool TForm1::SaveSettings() {
@@ -127,8 +129,12 @@ bool TForm1::SaveSettings() {
 
     ini.WriteString("Hamlog", "Old_Version", state_.OldVersionList);
     ini.WriteInteger(LinkSection(), NewWindowKey(), state_.AllowNewWindow);
+    settings::WriteProgramSettings(settings_, loadedSettings_, ini);
 
-    return settings::WriteSettingsFileAtomically(path, ini.Serialize());
+    if (!settings::WriteSettingsFileAtomically(path, ini.Serialize()))
+        return false;
+    loadedSettings_ = settings_;
+    return true;
 }
 
 } // namespace pelorin::ui

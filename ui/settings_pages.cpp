@@ -1,0 +1,10 @@
+#include "ui/settings_dialog.h"
+
+namespace pelorin::ui {
+
+// Each link adds the factory of its own page here.
+std::vector<SettingsPageFactory> SettingsPages() {
+    return {};
+}
+
+} // namespace pelorin::ui
