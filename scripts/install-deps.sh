@@ -9,6 +9,15 @@ packages=(
     qt6-base-dev qt6-webengine-dev libqt6webenginewidgets6 qt6-webengine-dev-tools libgl-dev
     xvfb xauth fonts-noto-cjk locales
     g++-mingw-w64-x86-64-posix wine64 wine
+    # The rig link and its tests: Hamlib and its rigctld.
+    libhamlib-dev libhamlib-utils
+    # The WSJT-X link's tests: the real WSJT-X and its reference listener.
+    wsjtx
+    # Wayland, input methods and screens: real compositors, ibus with Mozc,
+    # a window manager and key events under Xvfb.
+    qt6-wayland weston mutter dbus ibus ibus-mozc openbox xdotool x11-utils
+    # The package and its checks.
+    dpkg-dev fakeroot file lintian desktop-file-utils appstream librsvg2-bin
 )
 
 sudo_cmd=()
