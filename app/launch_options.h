@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -7,14 +8,15 @@ namespace pelorin::app {
 
 // What the command line decides once at start.
 struct LaunchOptions {
-    std::string serviceBase; // scheme, host and port of the service, no trailing "/"
-    bool dumpPages = false;  // "/textout" among the arguments
+    // "--service": the service for this run (scheme, host and port, no
+    // trailing "/"), ahead of the setting; none when not given or empty.
+    std::optional<std::string> serviceBase;
+    bool dumpPages = false; // "/textout" among the arguments
 };
 
 // `arguments` begins with the program's own path. "--service URL" (or
-// "--service=URL") replaces `defaultServiceBase`; an address without a scheme
-// is taken as http. Unknown arguments are left to others.
-LaunchOptions ReadLaunchOptions(std::span<const std::string> arguments,
-                                std::string defaultServiceBase);
+// "--service=URL") names the service; an address without a scheme is taken
+// as http. Unknown arguments are left to others.
+LaunchOptions ReadLaunchOptions(std::span<const std::string> arguments);
 
 } // namespace pelorin::app

@@ -51,13 +51,12 @@ QString SettingsPathFor(const std::string& executablePath) {
 // Runs inside the application that RunApplication holds.
 int RunProgram(const std::vector<std::string>& arguments, const std::string& executablePath,
                const std::string& guardName) {
-    const app::LaunchOptions options =
-        app::ReadLaunchOptions(arguments, PELORIN_DEFAULT_SERVICE_URL);
+    const app::LaunchOptions options = app::ReadLaunchOptions(arguments);
     QCoreApplication::setApplicationName(QStringLiteral("Pelorin"));
 
     ui::ProgramState state;
     ui::TForm1 form1(state, SettingsPathFor(executablePath));
-    form1.SetServiceBase(QString::fromStdString(options.serviceBase));
+    form1.SetServiceSources(options.serviceBase, PELORIN_DEFAULT_SERVICE_URL);
     if (options.dumpPages)
         form1.SetPageDumpFolder(
             QFileInfo(QString::fromStdString(executablePath)).absolutePath().toStdString());

@@ -277,6 +277,7 @@ void TForm1::FormCreate() {
     // Hints stay 5 s: set on each control above, as Qt keeps it per widget.
     setWindowTitle(MainWindowCaption());
     LoadSettings();
+    UpdateServiceBase();
 }
 
 void TForm1::ApplySettings(const settings::ProgramSettings& settings) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QComboBox;
 class QLabel;
@@ -45,8 +46,13 @@ public:
     void SetPostingPageAddress(const QString& address);
 
     // Browser side (main_window_browser.cpp). The service's base address
-    // (scheme, host, port) gives the posting page and the search page.
+    // (scheme, host, port) gives the posting page and the search page. It
+    // is chosen from the command line's address for this run, the [Service]
+    // setting and the build's default, in that order; none may be known.
+    void SetServiceSources(std::optional<std::string> commandLine, std::string buildDefault);
+    // A command-line address over the build's default.
     void SetServiceBase(const QString& base);
+    QString ServiceBase() const { return serviceBase_; }
     // Dump each page read into this folder; none when empty.
     void SetPageDumpFolder(std::optional<std::filesystem::path> folder);
     browser::PostingBrowser* Browser() const { return browser_; }
@@ -156,12 +162,22 @@ private:
     // The frequency text as the user's key press or wheel turn found it.
     std::optional<QString> freqTextBeforeInput_;
     browser::PostingBrowser* browser_ = nullptr;
+    // Follows the sources and the setting; empty when no address is known.
+    void UpdateServiceBase();
+    // Says in the browser area that no address is set, and how to set one.
+    void ShowNoServiceNote();
+
     QString serviceBase_;
+    std::optional<std::string> serviceCommandLine_;
+    std::string serviceDefault_;
     std::optional<std::filesystem::path> pageDumpFolder_;
     NoteBar* notes_ = nullptr;
     settings::ProgramSettings settings_;
     settings::ProgramSettings loadedSettings_;
 };
+
+// What the browser area says when no service address is known.
+QString NoServiceAddressNote();
 
 // "Pelorin v1.24", 65 blanks, the credit line.
 QString MainWindowCaption();

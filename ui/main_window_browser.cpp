@@ -4,10 +4,12 @@
 #include "ui/cp932_text.h"
 #include "ui/field_colour.h"
 #include "ui/main_window.h"
+#include "ui/note_bar.h"
 #include "web/page_dump.h"
 #include "web/qt/cw_advice.h"
 #include "web/qt/posting_browser.h"
 #include "web/search_address.h"
+#include "web/service_address.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -35,6 +37,12 @@ QString SelectedItem(const QComboBox* list) {
 
 } // namespace
 
+QString NoServiceAddressNote() {
+    return QStringLiteral(
+        "Kumovi のアドレスが設定されていません。リグ(R) ボタンの右クリックメニュー「設定」の"
+        "「サービス」で設定するか、--service URL を付けて起動してください。");
+}
+
 void TForm1::SetUpBrowser() {
     browser::PostingBrowserHooks hooks;
     hooks.postingPageAddress = [this] { return edt_URL->text(); };
@@ -46,12 +54,31 @@ void TForm1::SetUpBrowser() {
     hooks.allowNewWindow = [this] { return state_.AllowNewWindow; };
     browser_ = new browser::PostingBrowser(CppWebBrowser1, Button5, std::move(hooks), this);
     OpenInDefaultBrowser = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    serviceBase_ = QStringLiteral(PELORIN_DEFAULT_SERVICE_URL);
+    serviceDefault_ = PELORIN_DEFAULT_SERVICE_URL;
+    connect(this, &TForm1::SettingsChanged, this, &TForm1::UpdateServiceBase);
+}
+
+void TForm1::SetServiceSources(std::optional<std::string> commandLine, std::string buildDefault) {
+    serviceCommandLine_ = std::move(commandLine);
+    serviceDefault_ = std::move(buildDefault);
+    UpdateServiceBase();
 }
 
 void TForm1::SetServiceBase(const QString& base) {
-    serviceBase_ = base;
-    SetPostingPageAddress(base + "/kumovi/submit.asp");
+    SetServiceSources(base.toStdString(), PELORIN_DEFAULT_SERVICE_URL);
+}
+
+void TForm1::UpdateServiceBase() {
+    const web::ServiceChoice choice =
+        web::ChooseServiceBase(serviceCommandLine_, settings_.service.url, serviceDefault_);
+    serviceBase_ = QString::fromStdString(choice.base);
+    SetPostingPageAddress(serviceBase_.isEmpty() ? QString() : serviceBase_ + "/kumovi/submit.asp");
+    if (!serviceBase_.isEmpty() && notes_->Text() == NoServiceAddressNote())
+        notes_->Clear();
+}
+
+void TForm1::ShowNoServiceNote() {
+    notes_->Show(NoteBar::Level::kWarning, NoServiceAddressNote(), 0);
 }
 
 void TForm1::SetPageDumpFolder(std::optional<std::filesystem::path> folder) {
@@ -71,6 +98,10 @@ web::SpotSnapshot TForm1::TakeSpotSnapshot() const {
 }
 
 void TForm1::Button1Click() {
+    if (serviceBase_.isEmpty()) {
+        ShowNoServiceNote(); // nothing to load
+        return;
+    }
     const std::string freq = ToCp932(combo_Freq->currentText());
     const browser::CwAdviceInput advice{state_.HamlogPicked, state_.HamlogModeText,
                                         state_.HamlogFreqText, combo_MODE->currentIndex(), freq};
@@ -95,6 +126,10 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::Button2Click() {
+    if (serviceBase_.isEmpty()) {
+        ShowNoServiceNote();
+        return;
+    }
     const std::optional<std::string> address =
         web::SearchAddress(serviceBase_.toStdString(), ToCp932(combo_CALL->currentText()));
     if (address && OpenInDefaultBrowser)

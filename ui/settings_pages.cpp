@@ -1,10 +1,13 @@
+#include "ui/service_settings_page.h"
 #include "ui/settings_dialog.h"
 
 namespace pelorin::ui {
 
 // Each link adds the factory of its own page here.
 std::vector<SettingsPageFactory> SettingsPages() {
-    return {};
+    return {
+        [](QWidget* parent) { return new ServiceSettingsPage(parent); },
+    };
 }
 
 } // namespace pelorin::ui
