@@ -2,6 +2,7 @@
 
 #include "settings/program_settings.h"
 #include "ui/program_state.h"
+#include "ui/settings_memory.h"
 #include "web/prefill.h"
 
 #include <QString>
@@ -161,6 +162,7 @@ private:
     NoteBar* notes_ = nullptr;
     settings::ProgramSettings settings_;
     settings::ProgramSettings loadedSettings_;
+    SettingsMemory stored_;
 };
 
 // "Pelorin v1.24", 65 blanks, the credit line.
