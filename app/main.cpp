@@ -5,6 +5,7 @@
 #include "app/launch_options.h"
 #include "app/pelorin_application.h"
 #include "app/raise_channel.h"
+#include "settings/settings_file.h"
 #include "settings/settings_path.h"
 #include "ui/hamlog_link.h"
 #include "ui/hamlog_platform_port.h"
@@ -43,8 +44,12 @@ QString SettingsPathFor(const std::string& executablePath) {
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
     const QString path =
         QString::fromStdString(settings::ChooseSettingsPath(executablePath, writable, configHome));
-    if (!writable)
+    if (!writable) {
         QDir().mkpath(QFileInfo(path).absolutePath());
+        // Settings left beside the program start the user's own file.
+        settings::SeedSettingsFile(path.toStdString(),
+                                   settings::IniPathBesideExecutable(executablePath));
+    }
     return path;
 }
 

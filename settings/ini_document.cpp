@@ -1,5 +1,6 @@
 #include "settings/ini_document.h"
 
+#include "text/cp932_codec.h"
 #include "text/hex_digit.h"
 #include "text/number_text.h"
 #include "text/trim.h"
@@ -62,6 +63,22 @@ std::string_view RawValue(std::string_view line) {
     return line.substr(line.find('=') + 1);
 }
 
+// Leading zeros say nothing about the size of a number; one digit stays.
+std::string_view DropLeadingZeros(std::string_view digits) {
+    while (digits.size() > 1 && digits.front() == '0')
+        digits.remove_prefix(1);
+    return digits;
+}
+
+// A CR or LF would end the line early, so each becomes a blank.
+std::string OnOneLine(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return out;
+}
+
 std::string_view DropQuotes(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         return v.substr(1, v.size() - 2);
@@ -82,7 +99,7 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view t) {
     if (!rest.empty() &&
         (rest.front() == '$' || rest.starts_with("0x") || rest.starts_with("0X"))) {
         // Hexadecimal covers the whole 32 bits, as "$FFFFFFFF" for -1.
-        const std::string_view digits = rest.substr(rest.front() == '$' ? 1 : 2);
+        const std::string_view digits = DropLeadingZeros(rest.substr(rest.front() == '$' ? 1 : 2));
         if (digits.empty() || digits.size() > 8)
             return std::nullopt;
         for (char c : digits) {
@@ -96,9 +113,10 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view t) {
             bits = 0u - bits;
         return static_cast<std::int32_t>(bits);
     }
-    if (rest.empty() || rest.size() > 10)
+    const std::string_view digits = DropLeadingZeros(rest);
+    if (digits.empty() || digits.size() > 10)
         return std::nullopt;
-    for (char c : rest) {
+    for (char c : digits) {
         if (c < '0' || c > '9')
             return std::nullopt;
         value = value * 10 + (c - '0');
@@ -112,16 +130,25 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view t) {
 }
 
 IniDocument IniDocument::Parse(std::string_view content) {
+    // Editors that save as UTF-8 mark it so; the document itself holds
+    // code page 932, as the rest of the program does.
+    static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    std::string converted;
+    if (content.starts_with(kUtf8Mark)) {
+        converted = text::Utf8ToCp932(content.substr(kUtf8Mark.size()));
+        content = converted;
+    }
     IniDocument doc;
     std::size_t start = 0;
     while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
+        std::size_t end = content.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = content.size();
-        std::string_view line = content.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        doc.lines_.emplace_back(line);
+        doc.lines_.emplace_back(content.substr(start, end - start));
+        // CR LF, LF and a CR alone each end a line.
+        if (end < content.size() && content[end] == '\r' && end + 1 < content.size() &&
+            content[end + 1] == '\n')
+            ++end;
         start = end + 1;
     }
     return doc;
@@ -169,6 +196,11 @@ std::string IniDocument::ReadString(std::string_view section, std::string_view k
     return std::string(DropQuotes(text::Trim(RawValue(lines_[*line]))));
 }
 
+bool IniDocument::HasKey(std::string_view section, std::string_view key) const {
+    const auto span = FindSection(section);
+    return span && FindKey(*span, key);
+}
+
 std::int32_t IniDocument::ReadInteger(std::string_view section, std::string_view key,
                                       std::int32_t fallback) const {
     // A missing key reads as empty, which is no number either.
@@ -177,14 +209,13 @@ std::int32_t IniDocument::ReadInteger(std::string_view section, std::string_view
 
 void IniDocument::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
-    std::string line(key);
+    std::string line = OnOneLine(key);
     line += '=';
-    for (char c : value)
-        line += (c == '\r' || c == '\n') ? ' ' : c;
+    line += OnOneLine(value);
 
     const auto span = FindSection(section);
     if (!span) {
-        lines_.push_back("[" + std::string(section) + "]");
+        lines_.push_back("[" + OnOneLine(section) + "]");
         lines_.push_back(std::move(line));
         return;
     }

@@ -16,7 +16,8 @@ class IniDocument {
 public:
     IniDocument() = default;
 
-    // Lines may end in CR LF or LF.
+    // Lines may end in CR LF, LF or CR. A text that starts with the UTF-8
+    // byte order mark is read as UTF-8 and held as code page 932.
     static IniDocument Parse(std::string_view content);
     // Every line ends in CR LF.
     std::string Serialize() const;
@@ -25,8 +26,10 @@ public:
     // dropped, or `fallback` when the section or key is missing.
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view fallback) const;
+    bool HasKey(std::string_view section, std::string_view key) const;
     // Decimal with optional sign, or hexadecimal after "$" or "0x"; any other
     // text, an empty value and a value outside 32 bits give `fallback`.
+    // Leading zeros are allowed in any number.
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t fallback) const;
 

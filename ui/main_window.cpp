@@ -70,6 +70,7 @@ Widget* Place(Widget* widget, const char* name, int left, int top, int width, in
 QComboBox* MakeHistoryCombo(QWidget* parent, const char* name, int left, int top, int width) {
     auto* combo = Place(new QComboBox(parent), name, left, top, width, 20);
     combo->setEditable(true);
+    KeepTypedText(combo);
     // Only AddToHistory grows the list; Enter adds nothing by itself.
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxCount(std::numeric_limits<int>::max());

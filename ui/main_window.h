@@ -2,6 +2,7 @@
 
 #include "settings/program_settings.h"
 #include "ui/program_state.h"
+#include "ui/settings_memory.h"
 #include "web/prefill.h"
 
 #include <QString>
@@ -174,6 +175,7 @@ private:
     NoteBar* notes_ = nullptr;
     settings::ProgramSettings settings_;
     settings::ProgramSettings loadedSettings_;
+    SettingsMemory stored_;
 };
 
 // What the browser area says when no service address is known.

@@ -42,6 +42,36 @@ void SelectIndex(QComboBox* list, int index) {
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
 
+void LoadText(const IniDocument& ini, const char* key, QLineEdit* field, SettingsMemory& memory) {
+    const SettingsMemory::Key at{"Main", key};
+    memory.bytes[at] = ini.ReadString(at.first, at.second, "");
+    field->setText(FromCp932(memory.bytes[at]));
+    memory.shown[at] = field->text(); // as the field holds it, cut to its length limit
+}
+
+// Writes a value that differs from what the file holds, or that the file
+// lacks; a line nobody changed stays exactly as it was.
+void WriteBytes(IniDocument& ini, SettingsMemory& memory, const SettingsMemory::Key& at,
+                std::string bytes) {
+    const auto old = memory.bytes.find(at);
+    if (old == memory.bytes.end() || old->second != bytes || !ini.HasKey(at.first, at.second))
+        ini.WriteString(at.first, at.second, bytes);
+    memory.bytes[at] = std::move(bytes);
+}
+
+// A field's text goes back as the bytes it was read from until it is edited;
+// only an edited text is converted.
+void WriteText(IniDocument& ini, const char* key, const QLineEdit* field, SettingsMemory& memory) {
+    const SettingsMemory::Key at{"Main", key};
+    const QString now = field->text();
+    const auto shown = memory.shown.find(at);
+    const auto old = memory.bytes.find(at);
+    const bool untouched =
+        shown != memory.shown.end() && old != memory.bytes.end() && shown->second == now;
+    WriteBytes(ini, memory, at, untouched ? old->second : ToCp932(now));
+    memory.shown[at] = now;
+}
+
 } // namespace
 
 void TForm1::LoadSettings() {
@@ -56,20 +86,23 @@ void TForm1::LoadSettings() {
         resize(ini.ReadInteger("Window", "Width", width()), height());
     }
 
+    stored_ = {};
     for (const HistoryKey& h : kHistoryKeys) {
         QComboBox* combo = this->*h.combo;
         combo->clear();
         AddSortedItems(combo, settings::DecodeHistory(ini.ReadString("Log", h.key, "")));
+        // The list as it would be written: unchanged at closing, the line stays.
+        stored_.bytes[{"Log", h.key}] = settings::EncodeHistory(HistoryBytes(combo));
     }
 
-    combo_CALL->setEditText(FromCp932(ini.ReadString("Main", "Call", "")));
-    combo_Freq->setEditText(FromCp932(ini.ReadString("Main", "Freq", "")));
+    LoadText(ini, "Call", combo_CALL->lineEdit(), stored_);
+    LoadText(ini, "Freq", combo_Freq->lineEdit(), stored_);
     SelectIndex(combo_OperationMode,
                 ini.ReadInteger("Main", "Style", combo_OperationMode->currentIndex()));
     SelectIndex(combo_MODE, ini.ReadInteger("Main", "Mode", combo_MODE->currentIndex()));
-    combo_QTH->setEditText(FromCp932(ini.ReadString("Main", "Qth", "")));
-    combo_Comments->setEditText(FromCp932(ini.ReadString("Main", "Comments", "")));
-    edt_Password->setText(FromCp932(ini.ReadString("Main", "Pass", "")));
+    LoadText(ini, "Qth", combo_QTH->lineEdit(), stored_);
+    LoadText(ini, "Comments", combo_Comments->lineEdit(), stored_);
+    LoadText(ini, "Pass", edt_Password, stored_);
 
     switch (ini.ReadInteger("Main", "RmksSel", 0)) {
     case 0:
@@ -89,6 +122,7 @@ void TForm1::LoadSettings() {
             ini.ReadInteger("ListWidth", std::string(hamlog::kListColumns[i].caption), widths[i]);
 
     state_.OldVersionList = ini.ReadString("Hamlog", "Old_Version", state_.OldVersionList);
+    stored_.bytes[{"Hamlog", "Old_Version"}] = state_.OldVersionList;
     state_.AllowNewWindow = ini.ReadInteger(LinkSection(), NewWindowKey(), state_.AllowNewWindow);
 
     settings_ = loadedSettings_ = settings::ReadProgramSettings(ini);
@@ -108,16 +142,19 @@ bool TForm1::SaveSettings() {
     ini.WriteInteger("Window", "Height", height());
     ini.WriteInteger("Window", "Width", width());
 
+    // Becomes what the file holds once it is written.
+    SettingsMemory next = stored_;
     for (const HistoryKey& h : kHistoryKeys)
-        ini.WriteString("Log", h.key, settings::EncodeHistory(HistoryItems(this->*h.combo)));
+        WriteBytes(ini, next, {"Log", h.key},
+                   settings::EncodeHistory(HistoryBytes(this->*h.combo)));
 
-    ini.WriteString("Main", "Call", ToCp932(combo_CALL->currentText()));
-    ini.WriteString("Main", "Freq", ToCp932(combo_Freq->currentText()));
+    WriteText(ini, "Call", combo_CALL->lineEdit(), next);
+    WriteText(ini, "Freq", combo_Freq->lineEdit(), next);
     ini.WriteInteger("Main", "Style", combo_OperationMode->currentIndex());
     ini.WriteInteger("Main", "Mode", combo_MODE->currentIndex());
-    ini.WriteString("Main", "Qth", ToCp932(combo_QTH->currentText()));
-    ini.WriteString("Main", "Comments", ToCp932(combo_Comments->currentText()));
-    ini.WriteString("Main", "Pass", ToCp932(edt_Password->text()));
+    WriteText(ini, "Qth", combo_QTH->lineEdit(), next);
+    WriteText(ini, "Comments", combo_Comments->lineEdit(), next);
+    WriteText(ini, "Pass", edt_Password, next);
     ini.WriteInteger("Main", "RmksSel",
                      radio_Rmk1->isChecked()   ? 0
                      : radio_Rmk2->isChecked() ? 1
@@ -127,13 +164,14 @@ bool TForm1::SaveSettings() {
     for (std::size_t i = 0; i < hamlog::kListColumns.size(); ++i)
         ini.WriteInteger("ListWidth", std::string(hamlog::kListColumns[i].caption), widths[i]);
 
-    ini.WriteString("Hamlog", "Old_Version", state_.OldVersionList);
+    WriteBytes(ini, next, {"Hamlog", "Old_Version"}, state_.OldVersionList);
     ini.WriteInteger(LinkSection(), NewWindowKey(), state_.AllowNewWindow);
     settings::WriteProgramSettings(settings_, loadedSettings_, ini);
 
     if (!settings::WriteSettingsFileAtomically(path, ini.Serialize()))
         return false;
     loadedSettings_ = settings_;
+    stored_ = std::move(next);
     return true;
 }
 

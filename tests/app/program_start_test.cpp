@@ -199,7 +199,7 @@ TEST_F(ProgramStartTest, ValuesListsRmksAndWidthsSurviveARestart) {
         ASSERT_EQ(Close(program), 0);
     }
     const IniDocument ini = IniDocument::Parse(ReadFile(Ini()));
-    EXPECT_EQ(ini.ReadString("Log", "Call", ""), "JA1AAA\\r\\nJA2BBB\\r\\n"); // sorted on load
+    EXPECT_EQ(ini.ReadString("Log", "Call", ""), "JA2BBB\\r\\nJA1AAA\\r\\n"); // untouched: as read
     EXPECT_EQ(ini.ReadString("Log", "Qth", ""), qth + "\\r\\n");
     EXPECT_EQ(ini.ReadString("Main", "Call", ""), "JA1ABC/1");
     EXPECT_EQ(ini.ReadString("Main", "Freq", ""), "7020.5");
@@ -220,8 +220,8 @@ TEST_F(ProgramStartTest, UnwritableSettingsShowTheErrorAndTheWindowStays) {
     std::ofstream(Ini(), std::ios::binary) << "[Main]\r\nCall=KEEP\r\n";
     const Running run = Start();
     ASSERT_TRUE(WaitUntilListening(1));
-    // Root ignores folder permissions: a folder where the temporary file goes.
-    fs::create_directory(Ini().string() + ".tmp");
+    // Root ignores permissions; a file its owner made read-only is kept.
+    fs::permissions(Ini(), fs::perms(0444));
     ::kill(run.pid, SIGTERM);
     EXPECT_EQ(WaitExit(run.pid, 2s), std::nullopt) << "the window stays open";
     // The same message as the box, on the error output as well.

@@ -125,6 +125,62 @@ TEST(IniDocument, IntegersAndTheirDefaults) {
     EXPECT_EQ(doc.ReadInteger("I", "Missing", 25), 25);
 }
 
+// Files from other editors: a UTF-8 byte order mark, and any of the three
+// line ends. Every key must be found, the first section's included.
+TEST(IniDocument, FilesFromOtherEditors) {
+    const std::string tokyo = Utf8ToCp932("東京都");
+    struct Case {
+        const char* name;
+        std::string content;
+    } const cases[] = {
+        {"CR LF", "[Window]\r\nWidth=900\r\n[Main]\r\nQth=" + tokyo + "\r\nPass=pw\r\n"},
+        {"LF", "[Window]\nWidth=900\n[Main]\nQth=" + tokyo + "\nPass=pw\n"},
+        {"CR alone", "[Window]\rWidth=900\r[Main]\rQth=" + tokyo + "\rPass=pw"},
+        {"mixed", "[Window]\rWidth=900\n[Main]\r\nQth=" + tokyo + "\n\rPass=pw\r"},
+        {"UTF-8 with mark",
+         "\xEF\xBB\xBF[Window]\r\nWidth=900\r\n[Main]\r\nQth=東京都\r\nPass=pw\r\n"},
+        {"UTF-8 with mark, CR alone",
+         "\xEF\xBB\xBF[Window]\rWidth=900\r[Main]\rQth=東京都\rPass=pw\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniDocument doc = IniDocument::Parse(c.content);
+        EXPECT_EQ(doc.ReadInteger("Window", "Width", 0), 900);
+        EXPECT_EQ(doc.ReadString("Main", "Qth", ""), tokyo);
+        EXPECT_EQ(doc.ReadString("Main", "Pass", ""), "pw");
+        // Written back as code page 932 with CR LF, with no second [Window].
+        doc.WriteInteger("Window", "Width", 800);
+        const std::string out = doc.Serialize();
+        EXPECT_TRUE(out.starts_with("[Window]\r\nWidth=800\r\n")) << out;
+        EXPECT_EQ(out.find("[Window]", 1), std::string::npos);
+        EXPECT_NE(out.find("Qth=" + tokyo + "\r\n"), std::string::npos);
+    }
+}
+
+TEST(IniDocument, LineBreaksInNamesCannotAddLines) {
+    IniDocument doc;
+    doc.WriteString("S\rT", "K\nL", "v");
+    EXPECT_EQ(doc.Serialize(), "[S T]\r\nK L=v\r\n");
+    EXPECT_EQ(IniDocument::Parse(doc.Serialize()).Serialize(), doc.Serialize());
+}
+
+TEST(ParseIniInteger, LeadingZerosDoNotCountTowardsTheLength) {
+    struct Case {
+        const char* text;
+        std::int32_t value;
+    } const cases[] = {
+        {"00000000833", 833},  {"-00000000000000833", -833}, {"000000000000", 0},
+        {"$00000000001F", 31}, {"0x000000000010", 16},       {"002147483647", 2147483647},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseIniInteger(c.text), c.value) << c.text;
+    // Still too large once the zeros are gone.
+    EXPECT_FALSE(ParseIniInteger("0002147483648").has_value());
+    EXPECT_FALSE(ParseIniInteger("$000100000000").has_value());
+    EXPECT_EQ(IniDocument::Parse("[Window]\nWidth=00000000833\n").ReadInteger("Window", "Width", 5),
+              833);
+}
+
 TEST(ParseIniInteger, RejectsWhatIsNotAWholeNumber) {
     for (const char* text :
          {"", " ", "-", "$", "0x", "1 2", "1.5", "$G", "0x123456789", "2147483648", "--1"})

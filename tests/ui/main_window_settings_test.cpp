@@ -1,4 +1,5 @@
 #include "main_window_fixture.h"
+#include "settings/ini_document.h"
 #include "text/cp932_codec.h"
 
 #include <QMessageBox>
@@ -137,10 +138,13 @@ TEST_F(MainWindowTest, LongHistorySurvivesARestart) {
     EXPECT_EQ(Items(again.combo_Comments), sorted);
 }
 
-TEST_F(MainWindowTest, FailedSaveKeepsTheWindowOpenAndTheNextCloseRetries) {
+// The owner made the file read-only: root could still open it, so only its
+// mode bits tell. Closing then fails like any file that cannot be written.
+TEST_F(MainWindowTest, ReadOnlyFileIsKeptAndTheNextCloseRetries) {
     WriteIni("[Main]\r\nCall=KEEP\r\n");
+    std::filesystem::permissions(IniPath(), std::filesystem::perms(0444));
     TForm1& f = Open();
-    std::filesystem::create_directory(IniPath() + ".tmp"); // the temporary file cannot be made
+    f.combo_CALL->setEditText("JA1ABC");
 
     QString message;
     QTimer::singleShot(0, [&message] {
@@ -149,15 +153,89 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheWindowOpenAndTheNextCloseRetries) {
             box->accept();
         }
     });
+    EXPECT_FALSE(f.SaveSettings());
     EXPECT_FALSE(f.close());
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(message, QString::fromStdString(IniPath()) + Utf8(" に書き込めません"));
     EXPECT_EQ(ReadIni(), "[Main]\r\nCall=KEEP\r\n");
 
-    std::filesystem::remove(IniPath() + ".tmp");
-    f.combo_CALL->setEditText("JA1ABC");
+    std::filesystem::permissions(IniPath(), std::filesystem::perms(0600));
     EXPECT_TRUE(f.close());
     EXPECT_NE(ReadIni().find("Call=JA1ABC\r\n"), std::string::npos);
+}
+
+// Values the user did not edit go back as the bytes they were read from,
+// whatever the code page conversion or the fields would make of them.
+TEST_F(MainWindowTest, UntouchedValuesSurviveARunByteForByte) {
+    Open();
+    ASSERT_TRUE(form_->SaveSettings()); // every key the program writes
+    form_.reset();
+
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* key;
+        std::string stored;
+    } const cases[] = {
+        {"bytes outside code page 932", "Main", "Comments", "CQ \xFF\xA0\x85\x40 \x81"},
+        {"NEC-selected IBM characters", "Main", "Qth", "\xED\x40\xEE\xEF"},
+        {"longer than a line edit holds", "Main", "Call", std::string(40000, 'A') + "END"},
+        {"password with a stray byte", "Main", "Pass", "pw\xFF"},
+        {"blanks and quotes", "Main", "Freq", " \"7020\" "},
+        {"history out of order with odd bytes", "Log", "Comments",
+         "B\\r\\n\xED\x40\\r\\nA\xFF\\r\\n"},
+        {"history entry past a line edit", "Log", "Qth", std::string(40000, 'Q') + "\\r\\nA\\r\\n"},
+        {"quoted version list", "Hamlog", "Old_Version", "\"5.30\""},
+    };
+    settings::IniDocument doc = settings::IniDocument::Parse(ReadIni());
+    for (const Case& c : cases)
+        doc.WriteString(c.section, c.key, c.stored);
+    const std::string stored = doc.Serialize();
+    WriteIni(stored);
+    // The fixture shows the fault: none of these converts back to itself.
+    for (const char* odd : {"\xFF\xA0\x85\x40 \x81", "\xED\x40\xEE\xEF", "pw\xFF"})
+        ASSERT_NE(ToCp932(FromCp932(odd)), odd);
+
+    TForm1& f = Open();
+    ASSERT_TRUE(f.SaveSettings());
+    EXPECT_TRUE(ReadIni() == stored) << "an untouched file came back changed";
+
+    // Edited and new values are converted; the rest stays as it was, the
+    // entries of a list that grew included.
+    f.combo_QTH->setEditText(Utf8("大阪"));
+    f.combo_Comments->setEditText("NEW");
+    ASSERT_TRUE(AddToHistory(f.combo_Comments));
+    ASSERT_TRUE(f.SaveSettings());
+    const settings::IniDocument back = settings::IniDocument::Parse(ReadIni());
+    for (const Case& c : cases) {
+        if (std::string(c.key) == "Qth" && std::string(c.section) == "Main")
+            EXPECT_EQ(back.ReadString("Main", "Qth", ""), Utf8ToCp932("大阪"));
+        else if (std::string(c.key) == "Comments")
+            EXPECT_EQ(back.ReadString(c.section, c.key, ""),
+                      std::string(c.section) == "Main"
+                          ? "NEW"
+                          : "NEW\\r\\nA\xFF\\r\\nB\\r\\n\xED\x40\\r\\n");
+        else
+            EXPECT_EQ(back.ReadString(c.section, c.key, ""), std::string(c.key) == "Freq" ? "7020"
+                                                             : std::string(c.key) == "Old_Version"
+                                                                 ? "5.30"
+                                                                 : c.stored)
+                << c.name;
+    }
+}
+
+TEST_F(MainWindowTest, Utf8FileWithCarriageReturnsIsReadAndWrittenAsCodePage932) {
+    WriteIni("\xEF\xBB\xBF[Main]\rQth=東京都\rPass=secret\r[Log]\rQth=大阪\\r\\n\r");
+    TForm1& f = Open();
+    EXPECT_EQ(f.combo_QTH->currentText(), Utf8("東京都"));
+    EXPECT_EQ(f.edt_Password->text(), "secret");
+    EXPECT_EQ(Items(f.combo_QTH), List{Utf8ToCp932("大阪")});
+    ASSERT_TRUE(f.SaveSettings());
+    const std::string saved = ReadIni();
+    EXPECT_TRUE(
+        saved.starts_with("[Main]\r\nQth=" + Utf8ToCp932("東京都") + "\r\nPass=secret\r\n"));
+    EXPECT_EQ(saved.find("\xEF\xBB\xBF"), std::string::npos);
+    EXPECT_EQ(saved.find("[Main]", 1), std::string::npos) << "one [Main] only";
 }
 
 } // namespace
