@@ -66,15 +66,15 @@ TEST_F(SettingsFileTest, NothingAtATemporaryNameIsWrittenThrough) {
     const std::string elsewhere = Path("elsewhere");
     const std::string victim = Path("victim");
     std::ofstream(victim) << "someone else's file";
-    fs::create_symlink(elsewhere, path + ".tmp");
-    fs::create_hard_link(victim, path + ".tmp-AAAAAA");
+    fs::create_hard_link(victim, path + ".tmp"); // the name older versions opened
+    fs::create_symlink(elsewhere, path + ".tmp-AAAAAA");
 
     ASSERT_TRUE(WriteSettingsFileAtomically(path, "Pass=secret"));
     EXPECT_EQ(ReadSettingsFile(path), "Pass=secret");
     EXPECT_FALSE(fs::exists(elsewhere));
     EXPECT_EQ(ReadSettingsFile(victim), "someone else's file");
     // Neither is ours to remove: a link and a second name of another file.
-    EXPECT_TRUE(fs::is_symlink(path + ".tmp"));
+    EXPECT_TRUE(fs::is_symlink(path + ".tmp-AAAAAA"));
     EXPECT_EQ(fs::hard_link_count(victim), 2u);
 }
 
