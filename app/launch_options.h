@@ -9,6 +9,9 @@ namespace pelorin::app {
 struct LaunchOptions {
     std::string serviceBase; // scheme, host and port of the service, no trailing "/"
     bool dumpPages = false;  // "/textout" among the arguments
+    // "--reset-window": the design placement, as Shift and Ctrl held at start
+    // give it; those keys cannot be read on Wayland before the window exists.
+    bool resetWindow = false;
 };
 
 // `arguments` begins with the program's own path. "--service URL" (or
