@@ -16,12 +16,26 @@ SideScrollArea::SideScrollArea(QWidget* panel, int panelWidth, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setWidget(panel);
     FitHeight();
-    // Tab moves are scrolled into view by the area itself; moves made by the
-    // program (Enter, the Hamlog pick) are not.
+    // Also for focus moves made by the program (Enter, the Hamlog pick). The
+    // area's own scrolling on Tab shows only a field's text cursor.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && widget() && widget()->isAncestorOf(now))
-            ensureWidgetVisible(now, 0, 0);
+            ShowWhole(now);
     });
+}
+
+void SideScrollArea::ShowWhole(QWidget* focused) {
+    // The panel's own control, not the line edit inside a combo box.
+    QWidget* control = focused;
+    while (control->parentWidget() != widget())
+        control = control->parentWidget();
+    const QRect r = control->geometry();
+    QScrollBar* bar = horizontalScrollBar();
+    int value = bar->value();
+    if (r.right() + 1 > value + viewport()->width())
+        value = r.right() + 1 - viewport()->width();
+    value = std::min(value, r.left()); // a control wider than the view: its start
+    bar->setValue(value);
 }
 
 void SideScrollArea::resizeEvent(QResizeEvent* event) {

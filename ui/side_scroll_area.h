@@ -18,6 +18,7 @@ protected:
 
 private:
     void FitHeight();
+    void ShowWhole(QWidget* focused);
 
     int panelWidth_;
 };

@@ -76,7 +76,9 @@ WindowPlacement Fit(const QWidget& window, const WindowPlacement& wanted,
 // Once the window is shown, fits it again with the frame it really got.
 class FrameCheck : public QObject {
 public:
-    explicit FrameCheck(QWidget& window) : QObject(&window), window_(&window) {
+    // `wanted` was fitted for a guessed frame and gave `applied`.
+    FrameCheck(QWidget& window, const WindowPlacement& wanted, const WindowPlacement& applied)
+        : QObject(&window), window_(&window), wanted_(wanted), applied_(applied) {
         window.installEventFilter(this);
         if (window.isVisible())
             Start();
@@ -106,12 +108,22 @@ private:
             QTimer::singleShot(kFramePollMs, this, [this] { Poll(); });
             return;
         }
-        if (window_->isVisible() && !window_->isMaximized() && !window_->isFullScreen())
-            Apply(*window_, Fit(*window_, Current(*window_), frame.value_or(FrameMargins{})));
+        if (window_->isVisible() && !window_->isMaximized() && !window_->isFullScreen()) {
+            // Untouched since: fit what was wanted again, now for the real
+            // frame, so a guess too large costs nothing.
+            const WindowPlacement now = Current(*window_);
+            const bool untouched =
+                now.width == applied_.width && now.height == applied_.height &&
+                (OnWayland() || (now.left == applied_.left && now.top == applied_.top));
+            Apply(*window_,
+                  Fit(*window_, untouched ? wanted_ : now, frame.value_or(FrameMargins{})));
+        }
         deleteLater();
     }
 
     QPointer<QWidget> window_;
+    WindowPlacement wanted_;
+    WindowPlacement applied_;
     bool started_ = false;
     int waited_ = 0;
 };
@@ -136,7 +148,7 @@ void RestoreWindowPlacement(QWidget& window, const settings::IniDocument& ini, b
     if (placement != wanted && !frame)
         placement = Fit(window, wanted, kLikelyFrame);
     Apply(window, placement);
-    new FrameCheck(window);
+    new FrameCheck(window, wanted, placement);
 }
 
 void SaveWindowPlacement(const QWidget& window, settings::IniDocument& ini) {
