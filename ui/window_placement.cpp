@@ -79,6 +79,7 @@ public:
     // `wanted` was fitted for a guessed frame and gave `applied`.
     FrameCheck(QWidget& window, const WindowPlacement& wanted, const WindowPlacement& applied)
         : QObject(&window), window_(&window), wanted_(wanted), applied_(applied) {
+        setObjectName(QStringLiteral("windowPlacementFrameCheck"));
         window.installEventFilter(this);
         if (window.isVisible())
             Start();

@@ -67,7 +67,10 @@ protected:
         // Offscreen and bare servers have no frame: then wait the full time.
         static_cast<void>(QTest::qWaitFor(
             [this] { return !form_->windowHandle()->frameMargins().isNull(); }, 3000));
-        QTest::qWait(2000); // the frame check polls for up to 1.5 s
+        // The placement is checked again once the frame is known.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return !form_->findChild<QObject*>("windowPlacementFrameCheck"); }, 3000));
+        QTest::qWait(100);
         return *form_;
     }
 

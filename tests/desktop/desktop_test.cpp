@@ -182,6 +182,10 @@ struct ScreenCase {
     std::string scale;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class X11Screens : public Desktop, public ::testing::WithParamInterface<ScreenCase> {
 protected:
     Environment StartX11(const std::string& size) {
@@ -326,8 +330,20 @@ TEST_F(Wayland, ResetWindowGivesTheDesignSizeAndKeepsTopAndLeft) {
 }
 
 // Pelorin, covered by a window that has the focus, gets it back when it is
-// started again; the second start exits 1 and says why.
-TEST_F(Wayland, SecondStartOnMutterBringsTheWindowBack) {
+// started again; the second start exits 1 and says why. A token that the
+// compositor refuses (here: one it never gave) must not leave it behind.
+struct SecondStartCase {
+    std::string name;
+    std::string token;
+};
+
+void PrintTo(const SecondStartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SecondStart : public Wayland, public ::testing::WithParamInterface<SecondStartCase> {};
+
+TEST_P(SecondStart, OnMutterBringsTheWindowBack) {
     const Environment env = StartMutter();
     const fs::path exe = InstallProgram();
     Spawn({PELORIN_DESKTOP_PROBE, "--first-instance", exe.string()}, env, "first");
@@ -345,7 +361,10 @@ TEST_F(Wayland, SecondStartOnMutterBringsTheWindowBack) {
     ASSERT_TRUE(WaitFor([&] { return lastLine("first") == "pelorin inactive"; }, 5s))
         << Out("first");
 
-    const pid_t second = Spawn({exe.string()}, env, "second");
+    Environment secondEnv = env;
+    if (!GetParam().token.empty())
+        secondEnv["XDG_ACTIVATION_TOKEN"] = GetParam().token;
+    const pid_t second = Spawn({exe.string()}, secondEnv, "second");
     EXPECT_EQ(WaitExit(second, 10s), 1);
     std::erase(started_, second);
     EXPECT_EQ(Err("second"),
@@ -353,5 +372,10 @@ TEST_F(Wayland, SecondStartOnMutterBringsTheWindowBack) {
     EXPECT_TRUE(WaitFor([&] { return lastLine("first") == "pelorin active"; }, 5s)) << Out("first");
     EXPECT_TRUE(WaitFor([&] { return lastLine("cover") == "cover inactive"; }, 5s)) << Out("cover");
 }
+
+INSTANTIATE_TEST_SUITE_P(Wayland, SecondStart,
+                         ::testing::Values(SecondStartCase{"WithoutAToken", ""},
+                                           SecondStartCase{"WithARefusedToken", "never-given"}),
+                         [](const auto& param) { return param.param.name; });
 
 } // namespace

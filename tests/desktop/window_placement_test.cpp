@@ -28,6 +28,10 @@ struct PlacementCase {
     WindowPlacement expected;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FitWindowPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(FitWindowPlacementTest, Fits) {
