@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -260,6 +263,42 @@ TEST_F(Desktop, WithoutADisplayTheProgramSaysSoAndExitsOne) {
     }
 }
 
+// A server that takes the connection and hangs up at once passes the check
+// before Qt starts; Qt then fails on its own, and the line still comes.
+TEST_F(Desktop, WhenQtCannotUseTheDisplayTheProgramStillSaysSoAndExitsOne) {
+    const fs::path exe = InstallProgram();
+    const std::string display = std::to_string(60000 + ::getpid() % 5000);
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + display; // abstract: no file
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address),
+                     static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
+              0);
+    ASSERT_EQ(::listen(server, 8), 0);
+    std::thread hangUp([server] {
+        for (int peer; (peer = ::accept(server, nullptr, nullptr)) >= 0;)
+            ::close(peer);
+    });
+    Environment env = Base();
+    env["DISPLAY"] = ":" + display;
+    const pid_t pid = Spawn({exe.string()}, env, "refused");
+    const std::optional<int> code = WaitExit(pid, 20s);
+    std::erase(started_, pid);
+    ::shutdown(server, SHUT_RDWR);
+    ::close(server);
+    hangUp.join();
+    EXPECT_EQ(code, 1);
+    std::string err = Err("refused");
+    ASSERT_FALSE(err.empty());
+    err.pop_back();
+    const std::string last =
+        err.substr(err.rfind('\n') == std::string::npos ? 0 : err.rfind('\n') + 1);
+    EXPECT_EQ(last.rfind("pelorin: no display can be opened", 0), 0u) << err;
+    EXPECT_NE(last.find("DISPLAY=:" + display), std::string::npos) << err;
+}
+
 // ---- Wayland ----
 
 class Wayland : public Desktop {
@@ -312,8 +351,11 @@ TEST_F(Wayland, WestonOpensTheWindowAndKeepsTheStoredPosition) {
     RunProbe("DesktopWindowTest.Wayland*", StartWeston());
 }
 
+// As a Wayland session starts it: WAYLAND_DISPLAY set, no X display and no
+// platform named.
 TEST_F(Wayland, ResetWindowGivesTheDesignSizeAndKeepsTopAndLeft) {
-    const Environment env = StartWeston();
+    Environment env = StartWeston();
+    env.erase("QT_QPA_PLATFORM");
     const fs::path exe = InstallProgram();
     std::ofstream(dir_ / "pelorin.ini", std::ios::binary)
         << "[Window]\r\nTop=0123\r\nLeft=45\r\nHeight=400\r\nWidth=500\r\n";
