@@ -4,6 +4,7 @@
 #include "app/guard_name.h"
 #include "settings/ini_document.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -58,9 +59,11 @@ protected:
     using Environment = std::map<std::string, std::string>;
 
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("pelorin_desk_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a "/": one folder all the same.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ =
+            fs::temp_directory_path() / ("pelorin_desk_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(dir_);
         fs::create_directories(Runtime());
         fs::permissions(Runtime(), fs::perms::owner_all);
