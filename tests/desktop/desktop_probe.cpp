@@ -140,18 +140,32 @@ TEST_F(DesktopWindowTest, FirstWindowFitsAndEveryPanelControlCanTakeTheFocus) {
     }
 }
 
+// Hand-edited files: the window opens within the screen, and what it showed
+// is saved, so the next start is sound too.
 TEST_F(DesktopWindowTest, AbsurdStoredPlacementIsFittedAndWhatWasSeenIsSaved) {
-    WriteIni("[Window]\r\nTop=25\r\nLeft=25\r\nHeight=99999999\r\nWidth=99999999\r\n");
-    ui::TForm1& f = Open();
-    ExpectFrameWithinAvailableArea();
-    const QRect seen = f.geometry();
-    const QPoint frame = f.pos();
-    ASSERT_TRUE(f.close());
-    const IniDocument ini = ReadIni();
-    EXPECT_EQ(ini.ReadInteger("Window", "Top", -1), frame.y());
-    EXPECT_EQ(ini.ReadInteger("Window", "Left", -1), frame.x());
-    EXPECT_EQ(ini.ReadInteger("Window", "Width", -1), seen.width());
-    EXPECT_EQ(ini.ReadInteger("Window", "Height", -1), seen.height());
+    const char* const files[] = {
+        "[Window]\r\nTop=25\r\nLeft=25\r\nHeight=99999999\r\nWidth=99999999\r\n",
+        "[Window]\r\nTop=25\r\nLeft=25\r\nHeight=500\r\nWidth=0\r\n",
+        "[Window]\r\nTop=25\r\nLeft=25\r\nHeight=500\r\nWidth=-700\r\n",
+        "[Window]\r\nTop=99999999\r\nLeft=99999999\r\nHeight=500\r\nWidth=600\r\n",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        WriteIni(file);
+        ui::TForm1& f = Open();
+        ExpectFrameWithinAvailableArea();
+        EXPECT_GE(f.width(), std::min(400, Available().width() / 2));
+        EXPECT_GE(f.height(), std::min(240, Available().height() / 2));
+        const QRect seen = f.geometry();
+        const QPoint frame = f.pos();
+        ASSERT_TRUE(f.close());
+        const IniDocument ini = ReadIni();
+        EXPECT_EQ(ini.ReadInteger("Window", "Top", -1), frame.y());
+        EXPECT_EQ(ini.ReadInteger("Window", "Left", -1), frame.x());
+        EXPECT_EQ(ini.ReadInteger("Window", "Width", -1), seen.width());
+        EXPECT_EQ(ini.ReadInteger("Window", "Height", -1), seen.height());
+        form_.reset();
+    }
 }
 
 // On Wayland the program neither reads nor sets its position.
