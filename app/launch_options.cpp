@@ -13,7 +13,9 @@ LaunchOptions ReadLaunchOptions(std::span<const std::string> arguments) {
     std::string_view given;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        if (argument == kService && i + 1 < arguments.size())
+        if (argument == "--reset-window")
+            options.resetWindow = true;
+        else if (argument == kService && i + 1 < arguments.size())
             given = arguments[++i];
         else if (argument.starts_with(kService) && argument.size() > kService.size() &&
                  argument[kService.size()] == '=')

@@ -12,6 +12,9 @@ struct LaunchOptions {
     // trailing "/"), ahead of the setting; none when not given or empty.
     std::optional<std::string> serviceBase;
     bool dumpPages = false; // "/textout" among the arguments
+    // "--reset-window": the design placement, as Shift and Ctrl held at start
+    // give it; those keys cannot be read on Wayland before the window exists.
+    bool resetWindow = false;
 };
 
 // `arguments` begins with the program's own path. "--service URL" (or

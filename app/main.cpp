@@ -1,3 +1,4 @@
+#include "app/bring_forward.h"
 #include "app/close_request.h"
 #include "app/executable_path.h"
 #include "app/guard_name.h"
@@ -60,7 +61,12 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
     QCoreApplication::setApplicationName(QStringLiteral("Pelorin"));
 
     ui::ProgramState state;
+    // --reset-window answers the start's question for held Shift and Ctrl.
+    const auto keysHeld = state.shiftAndCtrlHeld;
+    if (options.resetWindow)
+        state.shiftAndCtrlHeld = [] { return true; };
     ui::TForm1 form1(state, SettingsPathFor(executablePath));
+    state.shiftAndCtrlHeld = keysHeld;
     form1.SetServiceSources(options.serviceBase, PELORIN_DEFAULT_SERVICE_URL);
     if (options.dumpPages)
         form1.SetPageDumpFolder(
@@ -71,12 +77,9 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
 
     // Closing Form1 ends the program even while other windows are open.
     QObject::connect(&form1, &ui::TForm1::Closed, qApp, &QCoreApplication::quit);
-    app::RaiseListener raise(QString::fromStdString(app::RaiseChannelName(guardName)), [&form1] {
-        if (form1.isMinimized())
-            form1.showNormal();
-        form1.raise();
-        form1.activateWindow();
-    });
+    app::RaiseListener raise(
+        QString::fromStdString(app::RaiseChannelName(guardName)),
+        [&form1](const std::string& token) { app::BringWindowForward(form1, token); });
     app::CloseOnTerminationSignals(&form1, [&form1] { form1.close(); });
 
     form1.show();
@@ -92,9 +95,11 @@ int main(int argc, char** argv) {
     if (app::TakeInstanceGuard(guardName) == app::GuardOutcome::HeldByAnother) {
         // No window, no settings: only ask the running one to come forward.
         QCoreApplication core(argc, argv);
-        app::AskRunningInstanceToRaise(QString::fromStdString(app::RaiseChannelName(guardName)));
-        return 1;
+        return app::ForwardToRunningInstance(
+            QString::fromStdString(app::RaiseChannelName(guardName)));
     }
+    if (!app::PrepareDisplay())
+        return 1;
 
     // Read before the application object takes its own options out of argv.
     const std::vector<std::string> arguments(argv, argv + argc);

@@ -17,6 +17,11 @@ public:
 // The standard error box: the message under the program's title.
 void ShowException(const std::string& message);
 
+// Checks, before Qt tries and aborts, that a display can be opened. If none
+// can, says so in one line on stderr, naming the variables looked at, and
+// returns false. Where only Wayland answers, Qt is told to use it.
+bool PrepareDisplay();
+
 // Creates the application and runs `body` under RunGuarded. An exception that
 // escapes `body` is reported while the application still exists, so that its
 // error box can be shown at all; the exit code is then 2.

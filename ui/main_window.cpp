@@ -8,6 +8,8 @@
 #include "ui/field_colour.h"
 #include "ui/history_combo.h"
 #include "ui/note_bar.h"
+#include "ui/side_scroll_area.h"
+#include "ui/window_placement.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -137,7 +139,8 @@ void TForm1::BuildControls() {
     Panel1->setFixedHeight(75);
     Panel1->setPalette(light);
     Panel1->setAutoFillBackground(true);
-    layout->addWidget(Panel1);
+    // Narrower than the design, the panel scrolls sideways.
+    layout->addWidget(new SideScrollArea(Panel1, kDesignPlacement.width, this));
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));

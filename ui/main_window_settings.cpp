@@ -5,6 +5,7 @@
 #include "ui/cp932_text.h"
 #include "ui/history_combo.h"
 #include "ui/main_window.h"
+#include "ui/window_placement.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -79,12 +80,7 @@ void TForm1::LoadSettings() {
     // An unreadable file reads like a missing one: every key its default.
     const IniDocument ini = IniDocument::Parse(settings::ReadSettingsFile(path).value_or(""));
 
-    if (!state_.ShiftAndCtrlHeld()) {
-        move(x(), ini.ReadInteger("Window", "Top", 25));
-        move(ini.ReadInteger("Window", "Left", 25), y());
-        resize(width(), ini.ReadInteger("Window", "Height", height()));
-        resize(ini.ReadInteger("Window", "Width", width()), height());
-    }
+    RestoreWindowPlacement(*this, ini, state_.ShiftAndCtrlHeld());
 
     stored_ = {};
     for (const HistoryKey& h : kHistoryKeys) {
@@ -137,10 +133,7 @@ bool TForm1::SaveSettings() {
         return false;
     IniDocument ini = IniDocument::Parse(*old);
 
-    ini.WriteInteger("Window", "Top", y());
-    ini.WriteInteger("Window", "Left", x());
-    ini.WriteInteger("Window", "Height", height());
-    ini.WriteInteger("Window", "Width", width());
+    SaveWindowPlacement(*this, ini);
 
     // Becomes what the file holds once it is written.
     SettingsMemory next = stored_;

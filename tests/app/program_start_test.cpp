@@ -72,7 +72,7 @@ protected:
             const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(fd, 1);
             ::dup2(fd, 2);
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen:configfile=" PELORIN_OFFSCREEN_SCREEN, 1);
             ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             ::setenv("XDG_CONFIG_HOME", runtime.c_str(), 1);
