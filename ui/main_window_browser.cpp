@@ -71,6 +71,8 @@ web::SpotSnapshot TForm1::TakeSpotSnapshot() const {
 }
 
 void TForm1::Button1Click() {
+    if (BeforeButton1Click)
+        BeforeButton1Click();
     const std::string freq = ToCp932(combo_Freq->currentText());
     const browser::CwAdviceInput advice{state_.HamlogPicked, state_.HamlogModeText,
                                         state_.HamlogFreqText, combo_MODE->currentIndex(), freq};
