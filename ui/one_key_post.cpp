@@ -26,6 +26,7 @@ namespace pelorin::ui {
 namespace {
 
 constexpr int kNoteSeconds = 10;
+constexpr qint64 kBusyMilliseconds = 5000;
 
 std::string Utf8(const QString& text) {
     return text.toUtf8().toStdString();
@@ -123,7 +124,9 @@ void OneKeyPost::WarnOfDuplicate() {
 }
 
 void OneKeyPost::PostReviewedPage() {
-    if (busy_)
+    // A press while the page answers the last one is the same press; an
+    // answer that never came does not block the key for good.
+    if (busy_ && busySince_.elapsed() < kBusyMilliseconds)
         return;
     if (!PrefilledPageShown()) {
         NothingSent(QStringLiteral(
@@ -132,6 +135,7 @@ void OneKeyPost::PostReviewedPage() {
     }
     // The values as the page holds them now: the user may have edited it.
     busy_ = true;
+    busySince_.start();
     QPointer<OneKeyPost> self(this);
     form1_.CppWebBrowser1->page()->runJavaScript(
         browser::SpotFormValuesScript(), QWebEngineScript::ApplicationWorld,
@@ -169,6 +173,7 @@ void OneKeyPost::CheckAndSubmit(const QString& callsign, const QString& frequenc
 
 void OneKeyPost::Submit() {
     busy_ = true;
+    busySince_.start();
     QPointer<OneKeyPost> self(this);
     form1_.CppWebBrowser1->page()->runJavaScript(
         browser::SubmitSpotFormScript(), QWebEngineScript::ApplicationWorld,

@@ -3,6 +3,7 @@
 #include "spot/post_record.h"
 #include "spot/post_record_file.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -87,7 +88,8 @@ private:
     QUrl prefilledUrl_;
     bool prefilled_ = false;
     bool loading_ = false;
-    bool busy_ = false;    // a Ctrl+Enter is being handled
+    bool busy_ = false; // a Ctrl+Enter is being handled
+    QElapsedTimer busySince_;
     QString armedWarning_; // the duplicate note a second press confirms
 };
 

@@ -90,12 +90,15 @@ protected:
 
     // Ctrl+Enter as the keyboard gives it to the focused widget; true when
     // the program decided to send.
-    bool CtrlEnter(QWidget* target = nullptr) {
+    bool CtrlEnter(QWidget* target = nullptr, bool keypad = false) {
         QSignalSpy handled(post_, &ui::OneKeyPost::OneKeyHandled);
         QWidget* to = target ? target : QApplication::focusWidget();
         if (!to)
             to = form_.get();
-        QTest::keyClick(to, Qt::Key_Return, Qt::ControlModifier);
+        if (keypad)
+            QTest::keyClick(to, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+        else
+            QTest::keyClick(to, Qt::Key_Return, Qt::ControlModifier);
         if (handled.isEmpty() && !handled.wait(5000))
             return false;
         return handled.first().at(0).toBool();
@@ -225,9 +228,11 @@ TEST_F(OneKeyPostTest, CtrlEnterWithoutAPrefilledPostingPageSendsNothing) {
     };
     for (const auto& [what, open] : pages) {
         open();
-        form_->Notes()->Clear();
-        EXPECT_FALSE(CtrlEnter(form_.get())) << what;
-        EXPECT_TRUE(Note().startsWith("送信しませんでした")) << what;
+        for (const bool keypad : {false, true}) {
+            form_->Notes()->Clear();
+            EXPECT_FALSE(CtrlEnter(form_.get(), keypad)) << what;
+            EXPECT_TRUE(Note().startsWith("送信しませんでした")) << what;
+        }
     }
     QTest::qWait(300);
     EXPECT_EQ(Received().size(), 0);

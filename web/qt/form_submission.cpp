@@ -64,8 +64,15 @@ public:
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         if (info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeFormSubmitted &&
-            info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
-            watch_->OnEngineSubmission(info.requestUrl(), info.initiator());
+            info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
+            // Called on the UI thread since Qt 6; the queue is for any other.
+            QMetaObject::invokeMethod(
+                watch_,
+                [watch = watch_, target = info.requestUrl(), initiator = info.initiator()] {
+                    watch->OnEngineSubmission(target, initiator);
+                },
+                Qt::AutoConnection);
+        }
     }
 
 private:
