@@ -136,10 +136,14 @@ protected:
 TEST_F(OneKeyPostTest, CtrlEnterPostsTheReviewedPageAndRecordsItWithoutThePassword) {
     TypeSpot("ja1abc/1", "7012.5");
     ASSERT_TRUE(OpenPostingPage());
+    // The caret in one of the page's own inputs, as after reviewing it.
+    Js("document.getElementsByName('Comments')[0].focus()");
+    ASSERT_EQ(Js("document.activeElement.name"), "Comments");
     ASSERT_TRUE(WaitForAnswer([&] { EXPECT_TRUE(CtrlEnter()); }));
 
+    QTest::qWait(300);
     const QJsonArray received = Received();
-    ASSERT_EQ(received.size(), 1);
+    ASSERT_EQ(received.size(), 1) << "sent once, not also by the page's own Enter";
     const QJsonObject fields = received[0].toObject()["fields"].toObject();
     EXPECT_EQ(fields["CallSignTo"].toString(), "JA1ABC/1");
     EXPECT_EQ(fields["Password"].toString(), "secret");
