@@ -206,6 +206,26 @@ TEST_F(OneKeyPostTest, PageButtonPostIsRecordedWithTheValuesAsEditedInThePage) {
     EXPECT_EQ(posts[0].httpStatus, 200);
 }
 
+TEST_F(OneKeyPostTest, OnlyWhatTheEngineSendsIsRecorded) {
+    TypeSpot("JA1ABC", "7012.5");
+    ASSERT_TRUE(OpenPostingPage());
+    // The page reads its own form data and refuses the submission.
+    Js("var form = document.getElementsByName('CallSignTo')[0].form;"
+       "new FormData(form);"
+       "form.addEventListener('submit', function (e) { e.preventDefault(); });");
+    EXPECT_TRUE(CtrlEnter());
+    QTest::qWait(500);
+    EXPECT_EQ(Received().size(), 0);
+    EXPECT_TRUE(post_->Posts().empty());
+    EXPECT_FALSE(std::filesystem::exists(post_->RecordPath()));
+
+    // Once the page lets it go, the post is recorded, and only once.
+    ASSERT_TRUE(testing::HandledAfter(form_->Browser(), [&] { Js("location.reload()"); }));
+    ASSERT_TRUE(WaitForAnswer([&] { EXPECT_TRUE(CtrlEnter()); }));
+    EXPECT_EQ(Received().size(), 1);
+    EXPECT_EQ(RecordedPosts().size(), 1u);
+}
+
 TEST_F(OneKeyPostTest, CtrlEnterWithoutAPrefilledPostingPageSendsNothing) {
     Standin other;
     ASSERT_FALSE(other.Base().isEmpty());
