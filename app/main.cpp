@@ -11,6 +11,7 @@
 #include "ui/hamlog_link.h"
 #include "ui/hamlog_platform_port.h"
 #include "ui/main_window.h"
+#include "ui/one_key_post.h"
 #include "ui/program_state.h"
 #include "web/qt/engine_environment.h"
 
@@ -74,6 +75,8 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
 
     // The reference list window (TForm2), after Form1; hidden until the Hamlog button.
     ui::ConnectHamlog(form1, ui::MakePlatformHamlogPort);
+    // Ctrl+Enter, the record of posted spots and the duplicate warning.
+    ui::ConnectOneKeyPost(form1);
 
     // Closing Form1 ends the program even while other windows are open.
     QObject::connect(&form1, &ui::TForm1::Closed, qApp, &QCoreApplication::quit);

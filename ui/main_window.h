@@ -129,6 +129,9 @@ public:
 
     // What the Hamlog button does; the Hamlog code sets it.
     std::function<void()> OnButton4Click;
+    // Runs first when the cluster button opens the posting page; the
+    // duplicate warning sets it.
+    std::function<void()> BeforeButton1Click;
 
 public slots:
     void Button1Click(); // cluster button

@@ -102,6 +102,8 @@ void TForm1::Button1Click() {
         ShowNoServiceNote(); // nothing to load
         return;
     }
+    if (BeforeButton1Click)
+        BeforeButton1Click();
     const std::string freq = ToCp932(combo_Freq->currentText());
     const browser::CwAdviceInput advice{state_.HamlogPicked, state_.HamlogModeText,
                                         state_.HamlogFreqText, combo_MODE->currentIndex(), freq};
