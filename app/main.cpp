@@ -10,6 +10,7 @@
 #include "ui/hamlog_platform_port.h"
 #include "ui/main_window.h"
 #include "ui/program_state.h"
+#include "ui/rig_link.h"
 #include "web/qt/engine_environment.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,8 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
 
     // The reference list window (TForm2), after Form1; hidden until the Hamlog button.
     ui::ConnectHamlog(form1, ui::MakePlatformHamlogPort);
+    // The rig button and follow mode, through Hamlib.
+    ui::ConnectRig(form1);
 
     // Closing Form1 ends the program even while other windows are open.
     QObject::connect(&form1, &ui::TForm1::Closed, qApp, &QCoreApplication::quit);

@@ -61,7 +61,7 @@ RigWorker::RigWorker(PortFactory makePort) : shared_(std::make_shared<Shared>())
 }
 
 RigWorker::~RigWorker() {
-    Shutdown(std::chrono::milliseconds(0));
+    Shutdown(std::chrono::seconds(1));
 }
 
 void RigWorker::Post(Job job) {

@@ -19,7 +19,7 @@ public:
     using Job = std::function<void(RigSession& session, std::stop_token stop)>;
 
     explicit RigWorker(PortFactory makePort);
-    // Shutdown with the last limit given, or none.
+    // Shutdown with a limit of one second, unless it ran already.
     ~RigWorker();
     RigWorker(const RigWorker&) = delete;
     RigWorker& operator=(const RigWorker&) = delete;

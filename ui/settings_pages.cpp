@@ -1,10 +1,14 @@
 #include "ui/settings_dialog.h"
 
+#include "ui/rig_settings_page.h"
+
 namespace pelorin::ui {
 
 // Each link adds the factory of its own page here.
 std::vector<SettingsPageFactory> SettingsPages() {
-    return {};
+    return {
+        MakeRigSettingsPage,
+    };
 }
 
 } // namespace pelorin::ui
