@@ -3,11 +3,10 @@
 
 #include "rig/frequency_text.h"
 
-#include <hamlib/rig.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <hamlib/rig.h>
 #include <mutex>
 #include <string_view>
 #include <tuple>
@@ -139,8 +138,7 @@ public:
             return FailureOf(rc, errno, true);
         const std::optional<std::uint64_t> hz = WholeHertz(frequency);
         if (!hz)
-            return RigFailure{RigStage::kUnreadable, RigCause::kGarbled,
-                              std::to_string(frequency)};
+            return RigFailure{RigStage::kUnreadable, RigCause::kGarbled, std::to_string(frequency)};
         rmode_t mode = RIG_MODE_NONE;
         pbwidth_t width = 0;
         errno = 0;
@@ -171,11 +169,10 @@ private:
 
 int CollectModel(const rig_caps* caps, rig_ptr_t data) {
     auto* models = static_cast<std::vector<RigModelInfo>*>(data);
-    models->push_back({static_cast<std::int32_t>(caps->rig_model),
-                       caps->mfg_name ? caps->mfg_name : "",
-                       caps->model_name ? caps->model_name : "",
-                       caps->port_type == RIG_PORT_NETWORK ||
-                           caps->port_type == RIG_PORT_UDP_NETWORK});
+    models->push_back(
+        {static_cast<std::int32_t>(caps->rig_model), caps->mfg_name ? caps->mfg_name : "",
+         caps->model_name ? caps->model_name : "",
+         caps->port_type == RIG_PORT_NETWORK || caps->port_type == RIG_PORT_UDP_NETWORK});
     return 1; // go on
 }
 

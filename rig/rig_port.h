@@ -9,7 +9,7 @@ namespace pelorin::rig {
 // What a port needs to reach the rig: the settings of [Rig] less Follow.
 struct RigConfig {
     std::int32_t model = 2;
-    std::string port;      // device path, or host:port for the network models
+    std::string port;       // device path, or host:port for the network models
     std::int32_t speed = 0; // baud; 0 keeps the backend's default
     std::int32_t timeoutMs = 1000;
     bool operator==(const RigConfig&) const = default;

@@ -44,8 +44,8 @@ RigWorker::RigWorker(PortFactory makePort) : shared_(std::make_shared<Shared>())
                 Job job;
                 {
                     std::unique_lock lock(shared->mutex);
-                    shared->wake.wait(lock,
-                                      [&] { return stop.stop_requested() || !shared->jobs.empty(); });
+                    shared->wake.wait(
+                        lock, [&] { return stop.stop_requested() || !shared->jobs.empty(); });
                     if (stop.stop_requested())
                         break;
                     job = std::move(shared->jobs.front());

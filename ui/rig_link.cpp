@@ -106,8 +106,8 @@ void RigLink::Request(Purpose purpose) {
             return;
         pollPending_ = true;
     }
-    worker_.Post([inbox = inbox_, config = ConfigOf(settings_),
-                  purpose](rig::RigSession& session, std::stop_token stop) {
+    worker_.Post([inbox = inbox_, config = ConfigOf(settings_), purpose](rig::RigSession& session,
+                                                                         std::stop_token stop) {
         rig::RigResult result = session.Read(config);
         if (!stop.stop_requested())
             inbox->Deliver(purpose, std::move(result));

@@ -89,7 +89,6 @@ struct RigConnection {
 
 // Adds the rig button to `form1` and wires it, its settings page and follow
 // mode. Both belong to `form1` from then on.
-RigConnection ConnectRig(TForm1& form1,
-                         rig::RigWorker::PortFactory makePort = rig::MakeHamlibRig);
+RigConnection ConnectRig(TForm1& form1, rig::RigWorker::PortFactory makePort = rig::MakeHamlibRig);
 
 } // namespace pelorin::ui

@@ -70,8 +70,9 @@ RigSettingsPage::RigSettingsPage(const std::vector<rig::RigModelInfo>& models, Q
     form->addRow(follow_);
 
     auto* note = new QLabel(
-        QStringLiteral("ポートはシリアル接続ならデバイス、ネットワークの機種（rigctld など）なら "
-                       "ホスト:ポートです。rigctld を使うと WSJT-X やロガーと 1 台のリグを共有できます。"),
+        QStringLiteral(
+            "ポートはシリアル接続ならデバイス、ネットワークの機種（rigctld など）なら "
+            "ホスト:ポートです。rigctld を使うと WSJT-X やロガーと 1 台のリグを共有できます。"),
         this);
     note->setWordWrap(true);
     form->addRow(note);

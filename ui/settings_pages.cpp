@@ -1,6 +1,5 @@
-#include "ui/settings_dialog.h"
-
 #include "ui/rig_settings_page.h"
+#include "ui/settings_dialog.h"
 
 namespace pelorin::ui {
 

@@ -24,8 +24,7 @@ RigConfig NetworkRig(const std::string& address, int timeoutMs = 1000) {
 RigReading ReadingOf(const RigResult& result) {
     if (const auto* failure = std::get_if<RigFailure>(&result))
         ADD_FAILURE() << "failed: " << failure->detail;
-    return std::holds_alternative<RigReading>(result) ? std::get<RigReading>(result)
-                                                      : RigReading{};
+    return std::holds_alternative<RigReading>(result) ? std::get<RigReading>(result) : RigReading{};
 }
 
 class HamlibSessionTest : public ::testing::Test {
@@ -37,8 +36,7 @@ protected:
 
 TEST_F(HamlibSessionTest, ReadsTheRigItselfNotHamlibsMemoryOfIt) {
     ASSERT_TRUE(daemon_.Set(7012500, "CW"));
-    EXPECT_EQ(ReadingOf(session_.Read(NetworkRig(daemon_.Address()))),
-              (RigReading{7012500, "CW"}));
+    EXPECT_EQ(ReadingOf(session_.Read(NetworkRig(daemon_.Address()))), (RigReading{7012500, "CW"}));
     // Changed behind the open link: the next read must see it.
     ASSERT_TRUE(daemon_.Set(14074000, "USB"));
     EXPECT_TRUE(session_.IsOpen());
@@ -83,7 +81,7 @@ TEST_F(HamlibSessionTest, ChangedSettingsReachTheNewRig) {
 // mode table: a renamed mode would silently stop selecting its item.
 struct ModeCase {
     const char* set;
-    const char* name;                     // what the adapter reports (Hamlib 4.5 calls PKTFM "FM-D")
+    const char* name; // what the adapter reports (Hamlib 4.5 calls PKTFM "FM-D")
     std::optional<std::string_view> item; // the mode list's text, or none
 };
 
@@ -122,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Dummy, HamlibModeNameTest, ::testing::Values(
 TEST(HamlibFailureTest, NothingListeningIsRefusedAtOnce) {
     RigSession session(MakeHamlibRig());
     const auto start = Clock::now();
-    const RigResult result = session.Read(
-        NetworkRig("127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort())));
+    const RigResult result =
+        session.Read(NetworkRig("127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort())));
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
     ASSERT_TRUE(std::holds_alternative<RigFailure>(result));
     EXPECT_EQ(std::get<RigFailure>(result).stage, RigStage::kConnect);
@@ -169,9 +167,8 @@ TEST(HamlibModelListTest, ListsEveryBackendByMakerAndMarksTheNetworkOnes) {
     const auto dummy = std::ranges::find(models, 1, &RigModelInfo::model);
     ASSERT_NE(dummy, models.end());
     EXPECT_FALSE(dummy->network);
-    EXPECT_TRUE(std::ranges::is_sorted(models, [](const RigModelInfo& a, const RigModelInfo& b) {
-        return a.maker < b.maker;
-    }));
+    EXPECT_TRUE(std::ranges::is_sorted(
+        models, [](const RigModelInfo& a, const RigModelInfo& b) { return a.maker < b.maker; }));
 }
 
 } // namespace

@@ -1,13 +1,12 @@
 // The rig button in the real main window against a real rigctld.
+#include "fake_hamlog.h"
 #include "tests/rig/rigctld_process.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/hamlog_link.h"
 #include "ui/note_bar.h"
 #include "ui/reference_list_window.h"
-#include "ui/hamlog_link.h"
 #include "ui/rig_link.h"
 #include "ui/settings_dialog.h"
-
-#include "fake_hamlog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -164,9 +163,9 @@ TEST_F(RigButtonTest, NoDaemonGivesTheNoteWithinTheTimeLimitAndLeavesTheFields) 
     ASSERT_TRUE(Press());
     EXPECT_LT(Clock::now() - start, 1000ms);
     ASSERT_TRUE(form.Notes()->Showing());
-    EXPECT_EQ(form.Notes()->Text(),
-              Utf8("リグに接続できません: ") + QString::fromStdString(address) +
-                  Utf8(" (接続を拒否されました)"));
+    EXPECT_EQ(form.Notes()->Text(), Utf8("リグに接続できません: ") +
+                                        QString::fromStdString(address) +
+                                        Utf8(" (接続を拒否されました)"));
     EXPECT_EQ(form.Notes()->CurrentLevel(), NoteBar::Level::kError);
     EXPECT_EQ(form.combo_Freq->currentText(), "7003.3");
     EXPECT_EQ(form.combo_MODE->currentIndex(), 0);

@@ -25,9 +25,8 @@ protected:
     }
     static int ModelNumberOf(std::string_view maker, std::string_view name) {
         const auto models = rig::HamlibRigModels();
-        const auto it = std::ranges::find_if(models, [&](const rig::RigModelInfo& m) {
-            return m.maker == maker && m.name == name;
-        });
+        const auto it = std::ranges::find_if(
+            models, [&](const rig::RigModelInfo& m) { return m.maker == maker && m.name == name; });
         return it == models.end() ? -1 : it->model;
     }
     settings::ProgramSettings Stored(bool expectTaken = true) {
