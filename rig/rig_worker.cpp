@@ -4,8 +4,11 @@
 #include <csignal>
 #include <deque>
 #include <mutex>
-#include <pthread.h>
 #include <thread>
+
+#ifndef _WIN32
+#include <pthread.h>
+#endif
 
 namespace pelorin::rig {
 
@@ -26,10 +29,12 @@ namespace {
 // A write to a daemon that went away raises SIGPIPE, which would end the
 // program; blocked on this thread, the write fails with EPIPE instead.
 void BlockBrokenPipe() {
+#ifndef _WIN32
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+#endif
 }
 
 } // namespace
