@@ -142,6 +142,8 @@ TEST_F(RigButtonTest, TheButtonSitsInFreeSpaceAndMovesNoOtherControl) {
     EXPECT_EQ(rig.button->geometry(), QRect(441, 51, 68, 20));
     EXPECT_EQ(rig.button->text(), Utf8("リグ(&R)"));
     EXPECT_TRUE(rig.button->toolTip().contains(Utf8("右クリック")));
+    // The caption fits, with room for the frame.
+    EXPECT_LE(rig.button->fontMetrics().horizontalAdvance(Utf8("リグ(R)")) + 8, 68);
     for (const auto& [name, geometry] : before) {
         QWidget* child = form.Panel1->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
         ASSERT_NE(child, nullptr) << name.toStdString();
