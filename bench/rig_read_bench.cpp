@@ -117,7 +117,7 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     rig::testing::RigctldProcess rigctld; // ended when main returns
-    if (!rigctld.Running() || !rigctld.Set(7012500, "CW")) {
+    if (!rigctld.Running() || !rigctld.Set(7012500, "CW").empty()) {
         std::fprintf(stderr, "rig_read_bench: rigctld did not start\n");
         return 1;
     }

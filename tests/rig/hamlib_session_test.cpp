@@ -35,26 +35,26 @@ protected:
 };
 
 TEST_F(HamlibSessionTest, ReadsTheRigItselfNotHamlibsMemoryOfIt) {
-    ASSERT_TRUE(daemon_.Set(7012500, "CW"));
+    ASSERT_EQ(daemon_.Set(7012500, "CW"), "");
     EXPECT_EQ(ReadingOf(session_.Read(NetworkRig(daemon_.Address()))), (RigReading{7012500, "CW"}));
     // Changed behind the open link: the next read must see it.
-    ASSERT_TRUE(daemon_.Set(14074000, "USB"));
+    ASSERT_EQ(daemon_.Set(14074000, "USB"), "");
     EXPECT_TRUE(session_.IsOpen());
     EXPECT_EQ(ReadingOf(session_.Read(NetworkRig(daemon_.Address()))),
               (RigReading{14074000, "USB"}));
 }
 
 TEST_F(HamlibSessionTest, ADaemonRestartedBetweenReadsIsReopenedOnTheNextRead) {
-    ASSERT_TRUE(daemon_.Set(7012500, "CW"));
+    ASSERT_EQ(daemon_.Set(7012500, "CW"), "");
     ASSERT_EQ(ReadingOf(session_.Read(NetworkRig(daemon_.Address()))).frequencyHz, 7012500u);
     ASSERT_TRUE(daemon_.Restart()); // a fresh dummy: its own start frequency
-    ASSERT_TRUE(daemon_.Set(21074000, "USB"));
+    ASSERT_EQ(daemon_.Set(21074000, "USB"), "");
     EXPECT_EQ(ReadingOf(session_.Read(NetworkRig(daemon_.Address()))),
               (RigReading{21074000, "USB"}));
 }
 
 TEST_F(HamlibSessionTest, ADaemonThatIsGoneFailsAndTheNextReadAfterItsReturnWorks) {
-    ASSERT_TRUE(daemon_.Set(7012500, "CW"));
+    ASSERT_EQ(daemon_.Set(7012500, "CW"), "");
     ASSERT_EQ(ReadingOf(session_.Read(NetworkRig(daemon_.Address()))).frequencyHz, 7012500u);
     const int port = daemon_.Port();
     daemon_.Kill();
@@ -64,15 +64,15 @@ TEST_F(HamlibSessionTest, ADaemonThatIsGoneFailsAndTheNextReadAfterItsReturnWork
     EXPECT_FALSE(session_.IsOpen());
     ASSERT_TRUE(daemon_.Restart());
     ASSERT_EQ(daemon_.Port(), port);
-    ASSERT_TRUE(daemon_.Set(3525000, "CW"));
+    ASSERT_EQ(daemon_.Set(3525000, "CW"), "");
     EXPECT_EQ(ReadingOf(session_.Read(NetworkRig(daemon_.Address()))).frequencyHz, 3525000u);
 }
 
 TEST_F(HamlibSessionTest, ChangedSettingsReachTheNewRig) {
     RigctldProcess other;
     ASSERT_TRUE(other.Running());
-    ASSERT_TRUE(daemon_.Set(7012500, "CW"));
-    ASSERT_TRUE(other.Set(50313000, "USB"));
+    ASSERT_EQ(daemon_.Set(7012500, "CW"), "");
+    ASSERT_EQ(other.Set(50313000, "USB"), "");
     EXPECT_EQ(ReadingOf(session_.Read(NetworkRig(daemon_.Address()))).frequencyHz, 7012500u);
     EXPECT_EQ(ReadingOf(session_.Read(NetworkRig(other.Address()))).frequencyHz, 50313000u);
 }
@@ -90,7 +90,7 @@ class HamlibModeNameTest : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(HamlibModeNameTest, TheRigsModeSelectsItsItem) {
     RigctldProcess daemon;
     ASSERT_TRUE(daemon.Running());
-    ASSERT_TRUE(daemon.Set(7074000, GetParam().set));
+    ASSERT_EQ(daemon.Set(7074000, GetParam().set), "");
     RigSession session(MakeHamlibRig());
     const RigReading reading = ReadingOf(session.Read(NetworkRig(daemon.Address())));
     EXPECT_EQ(reading.mode, GetParam().name);

@@ -83,7 +83,7 @@ class RigReadTest : public RigButtonTest, public ::testing::WithParamInterface<R
 TEST_P(RigReadTest, FillsBothFieldsRunsTheirEnterActionsAndGivesTheFocusBack) {
     const ReadCase& c = GetParam();
     TForm1& form = OpenWithRig();
-    ASSERT_TRUE(daemon_.Set(c.hz, c.mode));
+    ASSERT_EQ(daemon_.Set(c.hz, c.mode), "");
     state_.HamlogPicked = true;
     Focus(form.combo_QTH);
 
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Dummy, RigReadTest, ::testing::Values(
 TEST_F(RigButtonTest, ADataModeLeavesTheModeListAsItWas) {
     TForm1& form = OpenWithRig();
     form.combo_MODE->setCurrentIndex(form.combo_MODE->findText("RTTY"));
-    ASSERT_TRUE(daemon_.Set(14080000, "PKTUSB"));
+    ASSERT_EQ(daemon_.Set(14080000, "PKTUSB"), "");
     ASSERT_TRUE(Press());
     EXPECT_EQ(form.combo_Freq->currentText(), "14080.0");
     EXPECT_TRUE(IsConfirmed(form.combo_Freq));
@@ -122,7 +122,7 @@ TEST_F(RigButtonTest, ADataModeLeavesTheModeListAsItWas) {
 
 TEST_F(RigButtonTest, AltRPressesFromAFieldAndTheFocusStaysThere) {
     TForm1& form = OpenWithRig();
-    ASSERT_TRUE(daemon_.Set(21074000, "USB"));
+    ASSERT_EQ(daemon_.Set(21074000, "USB"), "");
     Focus(form.combo_CALL);
     Type("JA1");
     const int before = handled_;
@@ -180,7 +180,7 @@ TEST_F(RigButtonTest, NoDaemonGivesTheNoteWithinTheTimeLimitAndLeavesTheFields) 
         s.rig.port = daemon_.Address();
         return s;
     }());
-    ASSERT_TRUE(daemon_.Set(7012500, "CW"));
+    ASSERT_EQ(daemon_.Set(7012500, "CW"), "");
     ASSERT_TRUE(Press());
     EXPECT_FALSE(form.Notes()->Showing());
     EXPECT_EQ(form.combo_Freq->currentText(), "7012.5");
@@ -207,11 +207,11 @@ TEST_F(RigButtonTest, ASilentDaemonCostsItsTimeLimitsAndTheWindowStaysResponsive
 
 TEST_F(RigButtonTest, ADaemonKilledBetweenTwoPressesIsReopenedOnTheNextPress) {
     TForm1& form = OpenWithRig();
-    ASSERT_TRUE(daemon_.Set(7012500, "CW"));
+    ASSERT_EQ(daemon_.Set(7012500, "CW"), "");
     ASSERT_TRUE(Press());
     ASSERT_EQ(form.combo_Freq->currentText(), "7012.5");
     ASSERT_TRUE(daemon_.Restart());
-    ASSERT_TRUE(daemon_.Set(10120000, "RTTY"));
+    ASSERT_EQ(daemon_.Set(10120000, "RTTY"), "");
     ASSERT_TRUE(Press());
     EXPECT_EQ(form.combo_Freq->currentText(), "10120.0");
     EXPECT_EQ(form.combo_MODE->currentText(), "RTTY");
@@ -232,17 +232,17 @@ TEST_F(RigButtonTest, ClosingTheWindowEndsTheWorkerWithinTheTimeLimit) {
 
 TEST_F(RigButtonTest, FollowTracksTheRigUntilTheUserEditsAFieldAndClearResumes) {
     TForm1& form = OpenWithRig({}, 1000, true);
-    ASSERT_TRUE(daemon_.Set(7012500, "CW"));
+    ASSERT_EQ(daemon_.Set(7012500, "CW"), "");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.combo_Freq->currentText() == "7012.5"; }, 5000));
     EXPECT_EQ(form.combo_MODE->currentText(), "CW");
-    ASSERT_TRUE(daemon_.Set(7025300, "CW"));
+    ASSERT_EQ(daemon_.Set(7025300, "CW"), "");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.combo_Freq->currentText() == "7025.3"; }, 5000));
     EXPECT_TRUE(IsConfirmed(form.combo_Freq));
 
     Focus(form.combo_Freq);
     form.combo_Freq->lineEdit()->selectAll();
     Type("7001.1");
-    ASSERT_TRUE(daemon_.Set(7030000, "USB"));
+    ASSERT_EQ(daemon_.Set(7030000, "USB"), "");
     ASSERT_TRUE(WaitForPolls(3));
     EXPECT_EQ(form.combo_Freq->currentText(), "7001.1");
     EXPECT_FALSE(link_->FollowingFrequency());
@@ -258,7 +258,7 @@ TEST_F(RigButtonTest, AHamlogPickStopsFollowingBothFields) {
     TForm1& form = OpenWithRig({}, 1000, true);
     TForm2* form2 =
         ConnectHamlog(form, [] { return std::make_unique<hamlog::testing::FakeHamlog>(); }).form2;
-    ASSERT_TRUE(daemon_.Set(7012500, "CW"));
+    ASSERT_EQ(daemon_.Set(7012500, "CW"), "");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.combo_Freq->currentText() == "7012.5"; }, 5000));
 
     hamlog::RecordFields row;
@@ -273,7 +273,7 @@ TEST_F(RigButtonTest, AHamlogPickStopsFollowingBothFields) {
     const QString picked = form.combo_Freq->currentText();
     const QString pickedMode = form.combo_MODE->currentText();
 
-    ASSERT_TRUE(daemon_.Set(14025000, "USB"));
+    ASSERT_EQ(daemon_.Set(14025000, "USB"), "");
     QTest::qWait(500); // five poll intervals
     EXPECT_EQ(form.combo_Freq->currentText(), picked);
     EXPECT_EQ(form.combo_MODE->currentText(), pickedMode);
@@ -283,7 +283,7 @@ TEST_F(RigButtonTest, AHamlogPickStopsFollowingBothFields) {
 
 TEST_F(RigButtonTest, FollowingARigThatStopsAnsweringStopsWithOneNote) {
     TForm1& form = OpenWithRig({}, 500, true);
-    ASSERT_TRUE(daemon_.Set(7012500, "CW"));
+    ASSERT_EQ(daemon_.Set(7012500, "CW"), "");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.combo_Freq->currentText() == "7012.5"; }, 5000));
     daemon_.Kill();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Notes()->Showing(); }, 5000));

@@ -46,7 +46,7 @@ private:
 TEST(RigWorkerTest, OneThreadOpensReadsInOrderAndClosesAtShutdown) {
     testing::RigctldProcess daemon;
     ASSERT_TRUE(daemon.Running());
-    ASSERT_TRUE(daemon.Set(7012500, "CW"));
+    ASSERT_EQ(daemon.Set(7012500, "CW"), "");
     auto notes = std::make_shared<ThreadNotingPort::Notes>();
     RigWorker worker([notes] { return std::make_unique<ThreadNotingPort>(notes); });
 

@@ -99,9 +99,11 @@ bool RigctldProcess::Start(int port) {
     while (Clock::now() < end) {
         if (::waitpid(pid, nullptr, WNOHANG) == pid)
             return false; // it could not bind
-        const int fd = Connect(port);
-        if (fd >= 0) {
-            ::close(fd);
+        // Ready once it answers a query: a listener that merely accepts may
+        // be another process's that took the port first.
+        LineConnection probe(port);
+        if (probe.Connected() && !probe.Ask("f\n", 1).empty() &&
+            ::waitpid(pid, nullptr, WNOHANG) == 0) {
             pid_ = pid;
             port_ = port;
             return true;
@@ -141,9 +143,20 @@ std::string RigctldProcess::Command(const std::string& line) const {
     return connection.Connected() ? connection.Ask(line + "\n", 1) : std::string();
 }
 
-bool RigctldProcess::Set(long long hz, const std::string& mode) const {
-    return Command("F " + std::to_string(hz)) == "RPRT 0" &&
-           Command("M " + mode + " 0") == "RPRT 0";
+std::string RigctldProcess::Set(long long hz, const std::string& mode) const {
+    std::string frequency, modeAnswer;
+    // rigctld under load now and then drops a connection that follows a
+    // closed one unanswered; setting again is harmless.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        LineConnection connection(port_);
+        frequency = connection.Ask("F " + std::to_string(hz) + "\n", 1);
+        modeAnswer = connection.Ask("M " + mode + " 0\n", 1);
+        if (frequency == "RPRT 0" && modeAnswer == "RPRT 0")
+            return {};
+        if (!frequency.empty() && !modeAnswer.empty())
+            break; // a real refusal
+    }
+    return "F answered [" + frequency + "], M answered [" + modeAnswer + "]";
 }
 
 SilentListener::SilentListener() {

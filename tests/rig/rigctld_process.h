@@ -21,8 +21,8 @@ public:
     // Sends one command line on a connection of its own and returns the
     // first answer line ("RPRT 0" for a set), or "" when there is none.
     std::string Command(const std::string& line) const;
-    // Sets the dummy's current VFO.
-    bool Set(long long hz, const std::string& mode) const;
+    // Sets the dummy's current VFO; "" when done, else what it answered.
+    std::string Set(long long hz, const std::string& mode) const;
     // Ends the daemon now; true once it is gone.
     bool Kill();
     // Starts it again on the same port.
