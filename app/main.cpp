@@ -13,6 +13,7 @@
 #include "ui/main_window.h"
 #include "ui/one_key_post.h"
 #include "ui/program_state.h"
+#include "ui/rig_link.h"
 #include "web/qt/engine_environment.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,8 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
     ui::ConnectHamlog(form1, ui::MakePlatformHamlogPort);
     // Ctrl+Enter, the record of posted spots and the duplicate warning.
     ui::ConnectOneKeyPost(form1);
+    // The rig button and follow mode, through Hamlib.
+    ui::ConnectRig(form1);
 
     // Closing Form1 ends the program even while other windows are open.
     QObject::connect(&form1, &ui::TForm1::Closed, qApp, &QCoreApplication::quit);

@@ -29,6 +29,9 @@ constexpr std::array kModeAliases = {
     ModeAlias{"AM", kAm},
     ModeAlias{"AMN", kAm},
     ModeAlias{"SAM", kAm},
+    ModeAlias{"AMS", kAm}, // Hamlib's synchronous AM, and its sidebands
+    ModeAlias{"SAL", kAm},
+    ModeAlias{"SAH", kAm},
     ModeAlias{"RTTY", kRtty},
     ModeAlias{"RTTYR", kRtty},
     ModeAlias{"PSK", kPsk},

@@ -39,8 +39,8 @@ QString SelectedItem(const QComboBox* list) {
 
 QString NoServiceAddressNote() {
     return QStringLiteral(
-        "Kumovi のアドレスが設定されていません。リグ(R) ボタンの右クリックメニュー「設定」の"
-        "「サービス」で設定するか、--service URL を付けて起動してください。");
+        "Kumovi のアドレスが設定されていません。「リグ」ボタンの右クリックメニューの「設定」で"
+        "「サービス」のページを開いて設定するか、--service URL を付けて起動してください。");
 }
 
 void TForm1::SetUpBrowser() {

@@ -1,3 +1,4 @@
+#include "ui/rig_settings_page.h"
 #include "ui/service_settings_page.h"
 #include "ui/settings_dialog.h"
 #include "ui/spotting_settings_page.h"
@@ -7,6 +8,7 @@ namespace pelorin::ui {
 // Each link adds the factory of its own page here.
 std::vector<SettingsPageFactory> SettingsPages() {
     return {
+        MakeRigSettingsPage,
         [](QWidget* parent) -> SettingsPage* { return new ServiceSettingsPage(parent); },
         [](QWidget* parent) -> SettingsPage* { return new SpottingSettingsPage(parent); },
     };

@@ -31,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ModeAliasTest, testing::Values(
     AliasCase{"CW", "CW"}, AliasCase{"CWR", "CW"},
     AliasCase{"FM", "FM"}, AliasCase{"FMN", "FM"}, AliasCase{"WFM", "FM"},
     AliasCase{"AM", "AM"}, AliasCase{"AMN", "AM"}, AliasCase{"SAM", "AM"},
+    AliasCase{"AMS", "AM"}, AliasCase{"SAL", "AM"}, AliasCase{"SAH", "AM"},
     AliasCase{"RTTY", "RTTY"}, AliasCase{"RTTYR", "RTTY"},
     AliasCase{"FT8", "WS"}, AliasCase{"ft4", "WS"}, AliasCase{"JT65", "WS"}, AliasCase{"JT9", "WS"},
     AliasCase{"JT4", "WS"}, AliasCase{"Q65", "WS"}, AliasCase{"MSK144", "WS"},
