@@ -10,6 +10,7 @@
 #include "ui/hamlog_platform_port.h"
 #include "ui/main_window.h"
 #include "ui/program_state.h"
+#include "ui/wsjtx_link.h"
 #include "web/qt/engine_environment.h"
 
 #include <QCoreApplication>
@@ -63,7 +64,9 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
             QFileInfo(QString::fromStdString(executablePath)).absolutePath().toStdString());
 
     // The reference list window (TForm2), after Form1; hidden until the Hamlog button.
-    ui::ConnectHamlog(form1, ui::MakePlatformHamlogPort);
+    const ui::HamlogLink hamlog = ui::ConnectHamlog(form1, ui::MakePlatformHamlogPort);
+    // WSJT-X's and JTDX's rows in the same list, after Hamlog's.
+    ui::ConnectWsjtx(form1, *hamlog.form2);
 
     // Closing Form1 ends the program even while other windows are open.
     QObject::connect(&form1, &ui::TForm1::Closed, qApp, &QCoreApplication::quit);

@@ -61,7 +61,8 @@ InstanceList::Instance& InstanceList::Heard(const std::string& id, UtcTime now) 
             droppedRows_ = droppedRows_ || quietest->working || !quietest->logged.empty();
             instances_.erase(quietest);
         }
-        instance = &instances_.emplace_back(Instance{id, now, std::nullopt, {}});
+        instance =
+            &instances_.emplace_back(Instance{id, FieldText(id) + "-", now, std::nullopt, {}});
     }
     instance->lastHeard = std::max(instance->lastHeard, now);
     return *instance;
@@ -123,11 +124,10 @@ std::vector<hamlog::ReferenceRow> InstanceList::Rows() const {
     static const std::string kWorkingLabel = text::Utf8ToCp932("入力");
     std::vector<hamlog::ReferenceRow> rows;
     for (const Instance& instance : instances_) {
-        const std::string prefix = FieldText(instance.id) + "-";
         if (instance.working)
-            rows.push_back({prefix + kWorkingLabel, *instance.working});
+            rows.push_back({instance.captionPrefix + kWorkingLabel, *instance.working});
         for (std::size_t i = 0; i < instance.logged.size(); ++i)
-            rows.push_back({prefix + std::to_string(i + 1), instance.logged[i]});
+            rows.push_back({instance.captionPrefix + std::to_string(i + 1), instance.logged[i]});
     }
     return rows;
 }

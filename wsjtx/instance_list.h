@@ -37,6 +37,7 @@ public:
 private:
     struct Instance {
         std::string id;
+        std::string captionPrefix; // "<Id>-", code page 932
         UtcTime lastHeard;
         std::optional<hamlog::RecordFields> working;
         std::deque<hamlog::RecordFields> logged; // newest first

@@ -35,10 +35,14 @@ std::string TimeText(UtcTime time) {
 
 std::string FieldText(std::string_view utf8) {
     std::string line(utf8);
-    for (char& c : line)
+    bool ascii = true;
+    for (char& c : line) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             c = ' ';
-    return std::string(text::Trim(text::Utf8ToCp932(line)));
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    // Calls, grids, modes and reports are ASCII, which both encodings share.
+    return std::string(text::Trim(ascii ? line : text::Utf8ToCp932(line)));
 }
 
 } // namespace pelorin::wsjtx
