@@ -44,7 +44,8 @@ bool WsjtxLink::Listening() const {
 }
 
 void WsjtxLink::Apply(const settings::WsjtxSettings& settings) {
-    if (applied_ == settings)
+    // A failed bind is tried again, as the port may have been freed since.
+    if (applied_ == settings && (!settings.enabled || Listening()))
         return;
     applied_ = settings;
     socket_.reset();

@@ -31,7 +31,7 @@ public:
     ~WsjtxLink() override;
 
     // Listens as `settings` say, or stops listening; the same settings again
-    // change nothing.
+    // change nothing unless the port could not be bound before.
     void Apply(const settings::WsjtxSettings& settings);
     bool Listening() const;
     // Tests: the time the rows are stamped and aged with.

@@ -101,8 +101,10 @@ TEST_F(WsjtxLinkTest, PortTakenByAnotherListenerGivesANoteAndNoLink) {
     EXPECT_TRUE(notes.Text().contains(QStringLiteral("127.0.0.1:%1").arg(port)))
         << notes.Text().toStdString();
 
-    // Once the port is free, new settings take it.
+    // Once the port is free, the same settings take it.
     logger.close();
+    link.Apply(On());
+    EXPECT_TRUE(link.Listening());
     link.Apply({true, "localhost", port});
     EXPECT_TRUE(link.Listening());
 }
