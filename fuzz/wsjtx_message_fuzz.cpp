@@ -49,8 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool changed = list.Apply(*result.message, now);
     if (tick % 50 == 0)
         changed = list.Expire(now) || changed;
-    // The program reads the rows only when they changed.
-    if (!changed)
+    // The program reads the rows only when they changed; copying up to 176
+    // rows each time would take most of the run, so every 16th change.
+    static int changes = 0;
+    if (!changed || ++changes % 16 != 0)
         return 0;
     const auto rows = list.Rows();
     Check(rows.size() <= InstanceList::kMaxInstances * (InstanceList::kKeptQsos + 1));
