@@ -14,6 +14,7 @@
 #include "ui/one_key_post.h"
 #include "ui/program_state.h"
 #include "ui/rig_link.h"
+#include "ui/wsjtx_link.h"
 #include "web/qt/engine_environment.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,9 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
             QFileInfo(QString::fromStdString(executablePath)).absolutePath().toStdString());
 
     // The reference list window (TForm2), after Form1; hidden until the Hamlog button.
-    ui::ConnectHamlog(form1, ui::MakePlatformHamlogPort);
+    const ui::HamlogLink hamlog = ui::ConnectHamlog(form1, ui::MakePlatformHamlogPort);
+    // WSJT-X's and JTDX's rows in the same list, after Hamlog's.
+    ui::ConnectWsjtx(form1, *hamlog.form2);
     // Ctrl+Enter, the record of posted spots and the duplicate warning.
     ui::ConnectOneKeyPost(form1);
     // The rig button and follow mode, through Hamlib.

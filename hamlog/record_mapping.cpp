@@ -1,6 +1,7 @@
 #include "hamlog/record_mapping.h"
 
 #include "hamlog/half_width.h"
+#include "spot/mode_alias.h"
 #include "text/number_text.h"
 #include "text/search.h"
 #include "text/trim.h"
@@ -57,6 +58,13 @@ PickedRecord MapPickedRecord(const std::optional<RecordFields>& row, RemarkChoic
     picked.hamlogModeText = TrimmedField(*row, kFieldMode);
     picked.frequencyText = FrequencyKhzText(picked.hamlogFreqText);
     picked.modeIndex = FindModeIndex(picked.hamlogModeText, modeItems);
+    if (picked.modeIndex == 0) {
+        // A mode without an item of its own, such as FT8, takes the item it
+        // belongs to.
+        const std::optional<int> alias = spot::ModeIndexFor(picked.hamlogModeText);
+        if (alias && static_cast<std::size_t>(*alias) < modeItems.size())
+            picked.modeIndex = *alias;
+    }
 
     std::string remark;
     if (remarkChoice == RemarkChoice::kRemarks1)

@@ -34,7 +34,8 @@ std::string FrequencyKhzText(std::string_view mhz);
 // letters (never of a double-byte character's second byte), else 0.
 int FindModeIndex(std::string_view mode, std::span<const std::string> modeItems);
 
-// Maps the fields of the selected row (nothing when no row is selected).
+// Maps the fields of the selected row (nothing when no row is selected). A
+// mode that is no item by itself goes through the mode alias table: FT8 is WS.
 PickedRecord MapPickedRecord(const std::optional<RecordFields>& row, RemarkChoice remarkChoice,
                              std::span<const std::string> modeItems);
 

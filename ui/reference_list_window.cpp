@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 
 namespace pelorin::ui {
 namespace {
@@ -129,25 +131,76 @@ void TForm2::ApplyPickedRecord() {
         pickHandler_();
 }
 
+void TForm2::InsertTableRow(int index, const hamlog::ReferenceRow& row) {
+    ListView1->insertRow(index);
+    ListView1->setItem(index, 0, new QTableWidgetItem(FromCp932(row.caption)));
+    for (std::size_t k = 0; k < row.fields.size(); ++k)
+        ListView1->setItem(index, static_cast<int>(k) + 1,
+                           new QTableWidgetItem(FromCp932(row.fields[k])));
+}
+
+void TForm2::ReplaceRows(RowOrigin origin, const std::vector<hamlog::ReferenceRow>& rows) {
+    const auto first =
+        std::ranges::find_if(rows_, [origin](const Row& r) { return r.origin >= origin; });
+    const auto last =
+        std::find_if(first, rows_.end(), [origin](const Row& r) { return r.origin != origin; });
+    const int begin = static_cast<int>(first - rows_.begin());
+    const int end = static_cast<int>(last - rows_.begin());
+
+    const int selected = SelectedRow();
+    const bool selectedHere = selected >= begin && selected < end;
+    std::optional<hamlog::ReferenceRow> keep;
+    if (selectedHere)
+        keep = rows_[static_cast<std::size_t>(selected)].row;
+
+    for (int i = end - 1; i >= begin; --i)
+        ListView1->removeRow(i);
+    rows_.erase(first, last);
+    std::vector<Row> added;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        InsertTableRow(begin + static_cast<int>(k), rows[k]);
+        added.push_back({origin, rows[k]});
+    }
+    rows_.insert(rows_.begin() + begin, added.begin(), added.end());
+
+    if (!selectedHere)
+        return;
+    // The same record, wherever it went; else the row in the same place.
+    auto again = std::ranges::find_if(
+        rows, [&](const hamlog::ReferenceRow& r) { return r.fields == keep->fields; });
+    if (again == rows.end())
+        again = std::ranges::find_if(
+            rows, [&](const hamlog::ReferenceRow& r) { return r.caption == keep->caption; });
+    if (again == rows.end()) {
+        ListView1->clearSelection();
+        return;
+    }
+    SelectRow(begin + static_cast<int>(again - rows.begin()));
+}
+
 void TForm2::ClearRows() {
-    ListView1->clearSelection();
-    ListView1->setRowCount(0);
+    ReplaceRows(RowOrigin::kHamlog, {});
 }
 
 void TForm2::AddRow(std::string_view caption, const hamlog::RecordFields& items) {
-    const int row = ListView1->rowCount();
-    ListView1->insertRow(row);
-    ListView1->setItem(row, 0, new QTableWidgetItem(FromCp932(caption)));
-    for (std::size_t k = 0; k < items.size(); ++k)
-        ListView1->setItem(row, static_cast<int>(k) + 1, new QTableWidgetItem(FromCp932(items[k])));
+    // After Hamlog's rows, before those of the later sources.
+    const auto end =
+        std::ranges::find_if(rows_, [](const Row& r) { return r.origin != RowOrigin::kHamlog; });
+    hamlog::ReferenceRow row{std::string(caption), items};
+    InsertTableRow(static_cast<int>(end - rows_.begin()), row);
+    rows_.insert(end, Row{RowOrigin::kHamlog, std::move(row)});
 }
 
 int TForm2::RowCount() const {
-    return ListView1->rowCount();
+    return static_cast<int>(rows_.size());
+}
+
+RowOrigin TForm2::RowOriginOf(int index) const {
+    return rows_.at(static_cast<std::size_t>(index)).origin;
 }
 
 void TForm2::SelectRow(int index) {
-    if (index < 0 || index >= ListView1->rowCount())
+    if (index < 0 || index >= RowCount())
         return;
     ListView1->selectRow(index);
     ListView1->setCurrentCell(index, 0);
@@ -159,18 +212,15 @@ int TForm2::SelectedRow() const {
 }
 
 std::string TForm2::RowCaption(int index) const {
-    const QTableWidgetItem* item = ListView1->item(index, 0);
-    return item ? ToCp932(item->text()) : std::string();
+    if (index < 0 || index >= RowCount())
+        return {};
+    return rows_[static_cast<std::size_t>(index)].row.caption;
 }
 
 hamlog::RecordFields TForm2::RowItems(int index) const {
-    hamlog::RecordFields items;
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        const QTableWidgetItem* item = ListView1->item(index, static_cast<int>(k) + 1);
-        if (item)
-            items[k] = ToCp932(item->text());
-    }
-    return items;
+    if (index < 0 || index >= RowCount())
+        return {};
+    return rows_[static_cast<std::size_t>(index)].row.fields;
 }
 
 void TForm2::showEvent(QShowEvent* event) {

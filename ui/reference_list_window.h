@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hamlog/hamlog_query.h"
 #include "hamlog/list_columns.h"
 #include "hamlog/record_fields.h"
 
@@ -7,13 +8,19 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QTableWidget;
 
 namespace pelorin::ui {
 
-// The Hamlog reference list: a top-level window that stays on top, holds the
-// rows of the last query and hands a picked row to the pick handler.
+// Where the rows of the reference list come from, in the order they are
+// listed: Hamlog's first, then those of WSJT-X and JTDX.
+enum class RowOrigin { kHamlog, kWsjtx };
+
+// The reference list: a top-level window that stays on top, holds the rows
+// of each source and hands a picked row to the pick handler. The rows are
+// kept as data; the table only shows them.
 class TForm2 : public QWidget {
     Q_OBJECT
 
@@ -23,10 +30,15 @@ public:
     // centred when first shown.
     explicit TForm2(hamlog::ListColumnTable& columns, QWidget* mainWindow = nullptr);
 
-    // Rows, with code page 932 texts.
+    // Rows, with code page 932 texts. Each source replaces only its own rows;
+    // a selected row of that source stays selected when the new rows hold
+    // it again (the same record, else the same caption).
+    void ReplaceRows(RowOrigin origin, const std::vector<hamlog::ReferenceRow>& rows);
+    // Hamlog's rows, as its query fills them in.
     void ClearRows();
     void AddRow(std::string_view caption, const hamlog::RecordFields& items);
     int RowCount() const;
+    RowOrigin RowOriginOf(int index) const;
     void SelectRow(int index);
     // -1 when no row is selected.
     int SelectedRow() const;
@@ -52,8 +64,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CentreOnMainWindow();
+    struct Row {
+        RowOrigin origin;
+        hamlog::ReferenceRow row;
+    };
 
+    void CentreOnMainWindow();
+    void InsertTableRow(int index, const hamlog::ReferenceRow& row);
+
+    std::vector<Row> rows_; // in list order, grouped by origin
     hamlog::ListColumnTable& columns_;
     QWidget* mainWindow_;
     std::function<void()> pickHandler_;

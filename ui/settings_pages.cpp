@@ -2,6 +2,7 @@
 #include "ui/service_settings_page.h"
 #include "ui/settings_dialog.h"
 #include "ui/spotting_settings_page.h"
+#include "ui/wsjtx_settings_page.h"
 
 namespace pelorin::ui {
 
@@ -9,6 +10,7 @@ namespace pelorin::ui {
 std::vector<SettingsPageFactory> SettingsPages() {
     return {
         MakeRigSettingsPage,
+        [](QWidget* parent) -> SettingsPage* { return new WsjtxSettingsPage(parent); },
         [](QWidget* parent) -> SettingsPage* { return new ServiceSettingsPage(parent); },
         [](QWidget* parent) -> SettingsPage* { return new SpottingSettingsPage(parent); },
     };

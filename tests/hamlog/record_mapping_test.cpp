@@ -109,6 +109,23 @@ TEST(MapPickedRecordTest, RemarkChoiceSelectsTheSource) {
     EXPECT_EQ(none.outcome, RemarkOutcome::kNone);
 }
 
+TEST(MapPickedRecordTest, ModeWithoutAnItemOfItsOwnTakesTheItemItBelongsTo) {
+    const std::vector<std::string> items = ModeItems();
+    const struct {
+        const char* mode;
+        int index;
+    } cases[] = {{"FT8", 8}, {"ft4", 8},    {"MSK144", 8}, {"WS", 8},
+                 {"USB", 1}, {"PKTUSB", 0}, {"FT8X", 0},   {"", 0}};
+    for (const auto& c : cases) {
+        const PickedRecord p = MapPickedRecord(Row("14.0755", c.mode), RemarkChoice::kNone, items);
+        EXPECT_EQ(p.modeIndex, c.index) << c.mode;
+        EXPECT_EQ(p.hamlogModeText, c.mode);
+    }
+    // A shorter item list than the table knows gives no item.
+    const std::vector<std::string> fewItems(items.begin(), items.begin() + 3);
+    EXPECT_EQ(MapPickedRecord(Row("14.0755", "FT8"), RemarkChoice::kNone, fewItems).modeIndex, 0);
+}
+
 TEST(MapPickedRecordTest, NoRowTakesNothing) {
     const std::vector<std::string> items = ModeItems();
     const PickedRecord p = MapPickedRecord(std::nullopt, RemarkChoice::kRemarks1, items);

@@ -106,6 +106,75 @@ TEST_F(ReferenceListWindowTest, RowsKeepCodePage932TextsAndTheSelection) {
     EXPECT_EQ(form.SelectedRow(), -1);
 }
 
+std::vector<hamlog::ReferenceRow> WsjtxRows(std::initializer_list<const char*> calls) {
+    std::vector<hamlog::ReferenceRow> rows;
+    int n = 0;
+    for (const char* call : calls)
+        rows.push_back({"X-" + std::to_string(++n), Items(call)});
+    return rows;
+}
+
+std::vector<std::string> Calls(const TForm2& form) {
+    std::vector<std::string> calls;
+    for (int i = 0; i < form.RowCount(); ++i) {
+        calls.push_back(form.RowItems(i)[0]);
+        // What shows is what is kept.
+        EXPECT_EQ(form.ListView1->item(i, 1)->text().toStdString(), calls.back());
+    }
+    return calls;
+}
+
+TEST_F(ReferenceListWindowTest, EachSourceReplacesOnlyItsOwnRows) {
+    form.ReplaceRows(RowOrigin::kWsjtx, WsjtxRows({"JA1W1", "JA1W2"}));
+    form.AddRow("1-1", Items("JA1H1"));
+    form.AddRow("1-2", Items("JA1H2"));
+    EXPECT_EQ(Calls(form), (std::vector<std::string>{"JA1H1", "JA1H2", "JA1W1", "JA1W2"}));
+    EXPECT_EQ(form.RowOriginOf(1), RowOrigin::kHamlog);
+    EXPECT_EQ(form.RowOriginOf(2), RowOrigin::kWsjtx);
+
+    form.ClearRows();
+    EXPECT_EQ(Calls(form), (std::vector<std::string>{"JA1W1", "JA1W2"}));
+    form.AddRow("2-1", Items("JA1H3"));
+    form.ReplaceRows(RowOrigin::kWsjtx, WsjtxRows({"JA1W3"}));
+    EXPECT_EQ(Calls(form), (std::vector<std::string>{"JA1H3", "JA1W3"}));
+    EXPECT_EQ(form.RowCaption(1), "X-1");
+    form.ReplaceRows(RowOrigin::kWsjtx, {});
+    EXPECT_EQ(Calls(form), std::vector<std::string>{"JA1H3"});
+    EXPECT_EQ(form.RowCaption(5), "");
+}
+
+TEST_F(ReferenceListWindowTest, SelectionSurvivesTheOtherSourcesReplacing) {
+    form.AddRow("1-1", Items("JA1H1"));
+    form.ReplaceRows(RowOrigin::kWsjtx, WsjtxRows({"JA1W1", "JA1W2"}));
+    form.SelectRow(2);
+    form.ClearRows();
+    form.AddRow("1-1", Items("JA1H1"));
+    form.AddRow("1-2", Items("JA1H2"));
+    ASSERT_EQ(form.SelectedRow(), 3);
+    EXPECT_EQ(form.RowItems(form.SelectedRow())[0], "JA1W2");
+
+    form.SelectRow(1);
+    form.ReplaceRows(RowOrigin::kWsjtx, WsjtxRows({"JA1W0", "JA1W1", "JA1W2"}));
+    EXPECT_EQ(form.SelectedRow(), 1);
+}
+
+TEST_F(ReferenceListWindowTest, SelectedRowFollowsItsRecordThroughItsSourcesReplace) {
+    form.AddRow("1-1", Items("JA1H1"));
+    form.ReplaceRows(RowOrigin::kWsjtx, WsjtxRows({"JA1W1", "JA1W2"}));
+    form.SelectRow(1);
+    // A newer record in front: the selection stays on the same record.
+    form.ReplaceRows(RowOrigin::kWsjtx, WsjtxRows({"JA1W0", "JA1W1", "JA1W2"}));
+    EXPECT_EQ(form.SelectedRow(), 2);
+    EXPECT_EQ(form.RowItems(form.SelectedRow())[0], "JA1W1");
+    // The record changed (a station being worked): the same caption.
+    form.ReplaceRows(RowOrigin::kWsjtx, WsjtxRows({"JA1W5", "JA1W6", "JA1W7"}));
+    EXPECT_EQ(form.SelectedRow(), 2);
+    EXPECT_EQ(form.RowCaption(form.SelectedRow()), "X-2");
+    // Gone altogether: nothing is selected, so a pick takes nothing.
+    form.ReplaceRows(RowOrigin::kWsjtx, WsjtxRows({"JA1W8"}));
+    EXPECT_EQ(form.SelectedRow(), -1);
+}
+
 TEST_F(ReferenceListWindowTest, FirstShowCentresOnTheMainWindow) {
     QWidget main;
     main.setGeometry(100, 100, 1000, 800);
