@@ -6,6 +6,7 @@
 #include "app/pelorin_application.h"
 #include "app/raise_channel.h"
 #include "settings/settings_path.h"
+#include "ui/font_check.h"
 #include "ui/hamlog_link.h"
 #include "ui/hamlog_platform_port.h"
 #include "ui/main_window.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +56,8 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
     const app::LaunchOptions options =
         app::ReadLaunchOptions(arguments, PELORIN_DEFAULT_SERVICE_URL);
     QCoreApplication::setApplicationName(QStringLiteral("Pelorin"));
+    if (const std::string warning = ui::JapaneseFontWarning(); !warning.empty())
+        std::fprintf(stderr, "%s\n", warning.c_str());
 
     ui::ProgramState state;
     ui::TForm1 form1(state, SettingsPathFor(executablePath));
@@ -73,7 +77,10 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
         form1.raise();
         form1.activateWindow();
     });
-    app::CloseOnTerminationSignals(&form1, [&form1] { form1.close(); });
+    // A signal ends the program even when the settings cannot be written.
+    app::CloseOnTerminationSignals(&form1, [&form1] {
+        QCoreApplication::exit(form1.CloseForSignal() ? 0 : app::kExitUnsaved);
+    });
 
     form1.show();
     return QApplication::exec();
