@@ -112,8 +112,9 @@ done
 xdotool windowfocus --sync "$window"
 sleep 1
 
-key() { xdotool key --delay 80 "$@"; sleep 0.3; }
-type_() { xdotool type --delay 80 "$1"; sleep 0.3; }
+# Mozc answers each key over the bus: give it time, also on a busy machine.
+key() { xdotool key --delay 120 "$@"; sleep 0.5; }
+type_() { xdotool type --delay 120 "$1"; sleep 0.5; }
 
 # Focus is in the callsign field; on to QTH (Tab through frequency, style
 # and mode), then Mozc's hiragana input.
@@ -121,7 +122,7 @@ key Tab Tab Tab Tab
 # Chosen again now that a field with an input method has the focus: an
 # input context made after the choice starts without Mozc.
 "${as_user[@]}" ibus engine mozc-jp >/dev/null 2>&1
-sleep 1
+sleep 2
 key Hiragana_Katakana
 # QTH: 東京都 committed, then く started and emptied with BackSpace.
 type_ toukyouto
