@@ -71,15 +71,16 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
 
     // Closing Form1 ends the program even while other windows are open.
     QObject::connect(&form1, &ui::TForm1::Closed, qApp, &QCoreApplication::quit);
+    // A signal ends the program even when the settings cannot be written.
+    // Taken before the raise channel opens, which tells others we run.
+    app::CloseOnTerminationSignals(&form1, [&form1] {
+        QCoreApplication::exit(form1.CloseForSignal() ? 0 : app::kExitUnsaved);
+    });
     app::RaiseListener raise(QString::fromStdString(app::RaiseChannelName(guardName)), [&form1] {
         if (form1.isMinimized())
             form1.showNormal();
         form1.raise();
         form1.activateWindow();
-    });
-    // A signal ends the program even when the settings cannot be written.
-    app::CloseOnTerminationSignals(&form1, [&form1] {
-        QCoreApplication::exit(form1.CloseForSignal() ? 0 : app::kExitUnsaved);
     });
 
     form1.show();

@@ -122,6 +122,16 @@ key Tab Tab Tab Tab
 # Chosen again now that a field with an input method has the focus: an
 # input context made after the choice starts without Mozc.
 "${as_user[@]}" ibus engine mozc-jp >/dev/null 2>&1
+# Keys sent before Mozc's server is up are passed through unconverted.
+mozc_up=""
+for _ in $(seq 200); do
+    for pid in $(grep -lsz "^PELORIN_IME_TEST=$work\$" /proc/[0-9]*/environ | cut -d/ -f3); do
+        [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = mozc_server ] && mozc_up=$pid
+    done
+    [ -n "$mozc_up" ] && break
+    sleep 0.1
+done
+[ -n "$mozc_up" ] || { echo "FAIL: Mozc's server did not start"; cat "$work/ibus.log"; exit 1; }
 sleep 2
 key Hiragana_Katakana
 # QTH: 東京都 committed, then く started and emptied with BackSpace.
