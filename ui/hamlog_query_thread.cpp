@@ -11,7 +11,8 @@ namespace pelorin::ui {
 struct HamlogQueryThread::Shared {
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<std::function<void(hamlog::HamlogPort&)>> jobs;
+    // Each is given the port, or null when none could be made.
+    std::deque<std::function<void(hamlog::HamlogPort*)>> jobs;
     bool stopping = false;
     bool finished = false;
     hamlog::HamlogPort* port = nullptr; // while it exists, for Stop
@@ -21,7 +22,7 @@ struct HamlogQueryThread::Shared {
 void HamlogQueryThread::Serve(const std::shared_ptr<Shared>& shared, const PortFactory& makePort) {
     std::unique_ptr<hamlog::HamlogPort> port;
     for (;;) {
-        std::function<void(hamlog::HamlogPort&)> job;
+        std::function<void(hamlog::HamlogPort*)> job;
         {
             std::unique_lock lock(shared->mutex);
             shared->changed.wait(lock, [&] { return shared->stopping || !shared->jobs.empty(); });
@@ -37,8 +38,7 @@ void HamlogQueryThread::Serve(const std::shared_ptr<Shared>& shared, const PortF
             if (port && shared->stopping)
                 port->Abandon();
         }
-        if (port)
-            job(*port);
+        job(port.get());
     }
     {
         const std::lock_guard lock(shared->mutex);
@@ -77,8 +77,9 @@ bool HamlogQueryThread::Run(std::function<void(hamlog::HamlogPort&)> job, QObjec
         return false;
     busy_ = true;
     shared_->jobs.push_back([shared = shared_, job = std::move(job),
-                             completion = std::move(completion)](hamlog::HamlogPort& port) {
-        job(port);
+                             completion = std::move(completion)](hamlog::HamlogPort* port) {
+        if (port)
+            job(*port);
         // The receiver is alive while it is set: its owner clears it first.
         const std::lock_guard posting(shared->mutex);
         if (shared->receiver)

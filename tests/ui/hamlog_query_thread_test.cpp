@@ -91,6 +91,17 @@ TEST(HamlogQueryThreadTest, DoneIsSkippedWhenItsContextIsGone) {
     EXPECT_FALSE(done);
 }
 
+TEST(HamlogQueryThreadTest, NoPortSkipsTheJobButStillCompletes) {
+    HamlogQueryThread query([] { return std::unique_ptr<hamlog::HamlogPort>(); });
+    QObject context;
+    for (int round = 0; round < 2; ++round) {
+        bool done = false;
+        ASSERT_TRUE(
+            query.Run([](hamlog::HamlogPort&) { ADD_FAILURE(); }, &context, [&] { done = true; }));
+        EXPECT_TRUE(WaitFor([&] { return done; })) << "a Hamlog button that never frees up";
+    }
+}
+
 // Blocks in its enumeration, as the bridge does on a hung Hamlog, until it
 // is abandoned (or, when `wakes` is false, until the test lets it go).
 struct HangingPort : hamlog::HamlogPort {
