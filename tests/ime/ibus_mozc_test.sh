@@ -15,7 +15,7 @@ for tool in ibus-daemon ibus /usr/lib/mozc/mozc_server /usr/lib/ibus-mozc/ibus-e
         exit 77
     fi
 done
-for tool in Xvfb xdotool dbus-daemon iconv; do
+for tool in Xvfb xdotool dbus-daemon dbus-send iconv; do
     need "$tool" || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
@@ -119,6 +119,17 @@ type_() { xdotool type --delay 120 "$1"; sleep 0.5; }
 # Focus is in the callsign field; on to QTH (Tab through frequency, style
 # and mode), then Mozc's hiragana input.
 key Tab Tab Tab Tab
+# The program reaches ibus on its own time: until its input context has the
+# focus, keys go past the input method.
+bus=$("${as_user[@]}" ibus address)
+focused=""
+for _ in $(seq 300); do
+    focused=$("${as_user[@]}" dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.IBus \
+        /org/freedesktop/IBus org.freedesktop.IBus.CurrentInputContext 2>/dev/null | grep "object path")
+    [ -n "$focused" ] && break
+    sleep 0.1
+done
+[ -n "$focused" ] || { echo "FAIL: the program's input context never got the focus"; exit 1; }
 # Chosen again now that a field with an input method has the focus: an
 # input context made after the choice starts without Mozc.
 "${as_user[@]}" ibus engine mozc-jp >/dev/null 2>&1
