@@ -3,7 +3,7 @@
 # events, then ends it with SIGTERM and reads what it saved.
 #   ibus_mozc_test.sh <pelorin executable>
 # Mozc refuses to run as root: when run as root, the session bus, ibus, Mozc
-# and the program run as nobody; Xvfb and xdotool stay root.
+# and the program run as nobody; Xvfb, openbox and xdotool stay root.
 # Exit 77 (skipped) only when ibus or Mozc is not installed.
 set -u
 program=$1
@@ -15,7 +15,7 @@ for tool in ibus-daemon ibus /usr/lib/mozc/mozc_server /usr/lib/ibus-mozc/ibus-e
         exit 77
     fi
 done
-for tool in Xvfb xdotool dbus-daemon dbus-send iconv; do
+for tool in Xvfb openbox xdotool dbus-daemon dbus-send iconv; do
     need "$tool" || { echo "FAIL: $tool is missing"; exit 1; }
 done
 
