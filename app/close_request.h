@@ -5,9 +5,15 @@
 
 namespace pelorin::app {
 
-// Turns SIGTERM and SIGINT into a request to close the main window, so that
-// a session manager or a terminal ends the program the same way as the
-// window's close box: with the settings saved.
-void CloseOnTerminationSignals(QObject* owner, std::function<void()> close);
+// The exit code when a signal ended the program but its settings could not
+// be written.
+inline constexpr int kExitUnsaved = 3;
+
+// Turns the first SIGTERM, SIGHUP or SIGINT into a call of `end` on the
+// event loop's thread, so that a logout, a shutdown or a terminal ends the
+// program with its settings saved. `end` must end the program whatever
+// happens to the save. A further signal has its default effect: it ends
+// the process at once.
+void CloseOnTerminationSignals(QObject* owner, std::function<void()> end);
 
 } // namespace pelorin::app

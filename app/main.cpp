@@ -8,6 +8,7 @@
 #include "app/raise_channel.h"
 #include "settings/settings_file.h"
 #include "settings/settings_path.h"
+#include "ui/font_check.h"
 #include "ui/hamlog_link.h"
 #include "ui/hamlog_platform_port.h"
 #include "ui/main_window.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,8 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
                const std::string& guardName) {
     const app::LaunchOptions options = app::ReadLaunchOptions(arguments);
     QCoreApplication::setApplicationName(QStringLiteral("Pelorin"));
+    if (const std::string warning = ui::JapaneseFontWarning(); !warning.empty())
+        std::fprintf(stderr, "%s\n", warning.c_str());
 
     ui::ProgramState state;
     // --reset-window answers the start's question for held Shift and Ctrl.
@@ -86,10 +90,14 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
 
     // Closing Form1 ends the program even while other windows are open.
     QObject::connect(&form1, &ui::TForm1::Closed, qApp, &QCoreApplication::quit);
+    // A signal ends the program even when the settings cannot be written.
+    // Taken before the raise channel opens, which tells others we run.
+    app::CloseOnTerminationSignals(&form1, [&form1] {
+        QCoreApplication::exit(form1.CloseForSignal() ? 0 : app::kExitUnsaved);
+    });
     app::RaiseListener raise(
         QString::fromStdString(app::RaiseChannelName(guardName)),
         [&form1](const std::string& token) { app::BringWindowForward(form1, token); });
-    app::CloseOnTerminationSignals(&form1, [&form1] { form1.close(); });
 
     form1.show();
     return QApplication::exec();

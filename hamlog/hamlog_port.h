@@ -44,6 +44,11 @@ public:
     // and 0 when data is empty) and waits at most `timeout` for it.
     virtual SendResult Send(WindowHandle window, std::uint32_t code, std::string_view data,
                             std::chrono::milliseconds timeout) = 0;
+
+    // The program is ending: a call running on another thread returns as soon
+    // as it can, and later calls find nothing. Safe from any thread, and
+    // never waits. A port whose calls are short may ignore it.
+    virtual void Abandon() {}
 };
 
 } // namespace pelorin::hamlog

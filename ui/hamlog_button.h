@@ -33,6 +33,8 @@ public:
 
     void Button4Click();
     bool QueryRunning() const { return query_.Busy(); }
+    // The program is ending: the running query is abandoned, none starts.
+    void Abandon() { query_.Stop(); }
 
 signals:
     // The rows of the last query are in the list.

@@ -17,6 +17,9 @@ HamlogLink ConnectHamlog(TForm1& form1, HamlogQueryThread::PortFactory makePort)
                                       [&state] { return state.OldVersionList; }},
         std::move(makePort), &form1);
     form1.OnButton4Click = [button] { button->Button4Click(); };
+    // A query must not keep a closed program alive: a hung Hamlog or a bridge
+    // still starting is let go at once.
+    QObject::connect(&form1, &TForm1::Closed, button, &HamlogButton::Abandon);
     return {form2, button};
 }
 

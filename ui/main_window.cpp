@@ -7,6 +7,7 @@
 #include "ui/cp932_text.h"
 #include "ui/field_colour.h"
 #include "ui/history_combo.h"
+#include "ui/input_method_guard.h"
 #include "ui/note_bar.h"
 #include "ui/side_scroll_area.h"
 #include "ui/window_placement.h"
@@ -88,6 +89,14 @@ QComboBox* MakeFixedList(QWidget* parent, const char* name, int left, int top, i
     combo->setCurrentIndex(0);
     combo->setFont(MinchoFont());
     return combo;
+}
+
+// The failed save's message, also on stderr: a signal's close has no box.
+QString ReportUnwritable(const QString& settingsPath) {
+    const QString path = QString::fromStdString(settings::FullPath(settingsPath.toStdString()));
+    const QString message = QStringLiteral("%1 に書き込めません").arg(path);
+    std::fprintf(stderr, "pelorin: %s\n", message.toUtf8().constData());
+    return message;
 }
 
 // Capitals: ASCII a-z only, as the rules match ASCII suffixes.
@@ -237,12 +246,22 @@ void TForm1::BuildControls() {
           static_cast<QWidget*>(edt_Password)})
         field->installEventFilter(this);
 
+    // Input methods: none in the ASCII fields; QTH and comment keep theirs,
+    // and keep the text their Enter checked.
+    for (QWidget* field : {static_cast<QWidget*>(combo_CALL), static_cast<QWidget*>(combo_Freq),
+                           static_cast<QWidget*>(edt_Password)})
+        TakeNoInputMethod(field);
+    DropCommitsDuringEnter(combo_QTH);
+    DropCommitsDuringEnter(combo_Comments);
+
     // Pasted or dropped text is the user's too; text the program writes is
     // not an edit and stays as it is.
     for (QComboBox* field : {combo_CALL, combo_Freq, combo_QTH, combo_Comments}) {
         QLineEdit* edit = field->lineEdit();
-        connect(edit, &QLineEdit::textEdited, this, [edit](const QString& text) {
-            const QString capitals = AsciiCapitals(text);
+        // The ASCII fields also take full-width forms as ASCII (ＪＡ１ＡＢＣ).
+        const bool ascii = field == combo_CALL || field == combo_Freq;
+        connect(edit, &QLineEdit::textEdited, this, [edit, ascii](const QString& text) {
+            const QString capitals = AsciiCapitals(ascii ? AsciiFromFullWidth(text) : text);
             if (capitals == text)
                 return;
             const int cursor = edit->cursorPosition();
@@ -494,7 +513,7 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!FormClose()) {
+    if (!closingForSignal_ && !FormClose()) {
         event->ignore(); // the next close tries again
         return;
     }
@@ -505,11 +524,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
 bool TForm1::FormClose() {
     if (SaveSettings())
         return true;
-    const QString path = QString::fromStdString(settings::FullPath(settingsPath_.toStdString()));
-    const QString message = QStringLiteral("%1 に書き込めません").arg(path);
-    std::fprintf(stderr, "pelorin: %s\n", message.toUtf8().constData());
-    QMessageBox::critical(this, QStringLiteral("Pelorin"), message);
+    QMessageBox::critical(this, QStringLiteral("Pelorin"), ReportUnwritable(settingsPath_));
     return false;
+}
+
+bool TForm1::CloseForSignal() {
+    const bool saved = SaveSettings();
+    if (!saved)
+        ReportUnwritable(settingsPath_);
+    closingForSignal_ = true;
+    close();
+    return saved;
 }
 
 } // namespace pelorin::ui

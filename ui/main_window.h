@@ -74,6 +74,9 @@ public:
     void LoadSettings();
     // False when the file cannot be written; the old file is then untouched.
     bool SaveSettings();
+    // Closes for a signal: saves once and closes even when that failed (the
+    // message then goes to stderr alone). False when the save failed.
+    bool CloseForSignal();
 
     // Enter actions: act on key 13 alone and never change `key`. The Hamlog
     // pick calls them directly with the field as sender.
@@ -162,6 +165,7 @@ private:
 
     ProgramState& state_;
     QString settingsPath_;
+    bool closingForSignal_ = false;
     bool freqPopupJustClosed_ = false;
     // The frequency text as the user's key press or wheel turn found it.
     std::optional<QString> freqTextBeforeInput_;

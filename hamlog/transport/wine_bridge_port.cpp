@@ -77,11 +77,14 @@ WineBridgePort::WineBridgePort(WineBridgeOptions options) : options_(std::move(o
         const char* wine = std::getenv("PELORIN_WINE");
         options_.wineCommand = wine != nullptr && *wine != '\0' ? wine : "wine";
     }
+    if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        wake_[0] = wake_[1] = -1;
+    }
 }
 
 WineBridgePort::~WineBridgePort() {
     const std::lock_guard lock(mutex_);
-    if (pid_ != 0) {
+    if (pid_ != 0 && !abandoned_) {
         // Let it end cleanly for a moment, then make sure.
         WriteLine("QUIT", Clock::now() + std::chrono::milliseconds(200));
         CloseFd(toBridge_);
@@ -91,6 +94,25 @@ WineBridgePort::~WineBridgePort() {
         }
     }
     Stop();
+    CloseFd(wake_[0]);
+    CloseFd(wake_[1]);
+}
+
+void WineBridgePort::Abandon() {
+    abandoned_ = true;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(wake_[1], &byte, 1);
+}
+
+bool WineBridgePort::Wait(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        pollfd waits[2] = {{fd, events, 0}, {wake_[0], POLLIN, 0}};
+        const int ready = poll(waits, 2, MillisecondsUntil(deadline));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        return ready > 0 && waits[1].revents == 0 && !abandoned_;
+    }
 }
 
 pid_t WineBridgePort::BridgeProcessId() const {
@@ -125,7 +147,8 @@ void WineBridgePort::Stop() {
 }
 
 bool WineBridgePort::Start() {
-    if (options_.bridgePath.empty() || access(options_.bridgePath.c_str(), R_OK) != 0) {
+    if (abandoned_ || options_.bridgePath.empty() ||
+        access(options_.bridgePath.c_str(), R_OK) != 0) {
         return false;
     }
     int input[2];
@@ -228,8 +251,7 @@ WineBridgePort::Outcome WineBridgePort::WriteLine(const std::string& text,
             continue;
         }
         if (errno == EAGAIN) {
-            pollfd wait{toBridge_, POLLOUT, 0};
-            if (poll(&wait, 1, MillisecondsUntil(deadline)) > 0) {
+            if (Wait(toBridge_, POLLOUT, deadline)) {
                 continue;
             }
             outcome = Outcome::Failed;
@@ -260,13 +282,8 @@ WineBridgePort::Outcome WineBridgePort::ReadLine(std::string& line, Clock::time_
         if (buffered_.size() > kMaxAnswerLine) {
             return Outcome::Failed;
         }
-        pollfd wait{fromBridge_, POLLIN, 0};
-        const int ready = poll(&wait, 1, MillisecondsUntil(deadline));
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (ready <= 0) {
-            return Outcome::Failed; // time limit
+        if (!Wait(fromBridge_, POLLIN, deadline)) {
+            return Outcome::Failed; // time limit, or abandoned
         }
         char chunk[65536];
         const ssize_t n = read(fromBridge_, chunk, sizeof chunk);
@@ -281,12 +298,16 @@ WineBridgePort::Outcome WineBridgePort::ReadLine(std::string& line, Clock::time_
 }
 
 template <typename Exchange> void WineBridgePort::WithBridge(Exchange&& exchange) {
+    if (abandoned_) {
+        Stop();
+        return;
+    }
     const bool wasRunning = StillRunning();
     if (!wasRunning && !Start()) {
         return;
     }
     Outcome outcome = exchange();
-    if (outcome == Outcome::Gone && wasRunning) {
+    if (outcome == Outcome::Gone && wasRunning && !abandoned_) {
         // The bridge we kept had died since its last use: one fresh try.
         Stop();
         if (!Start()) {

@@ -2,6 +2,7 @@
 
 #include "hamlog/hamlog_port.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -43,6 +44,10 @@ public:
     SendResult Send(WindowHandle window, std::uint32_t code, std::string_view data,
                     std::chrono::milliseconds timeout) override;
 
+    // Wakes a call waiting on the bridge, which then ends the bridge by its
+    // process id; no bridge starts afterwards.
+    void Abandon() override;
+
     // Process id of the running bridge, 0 when none runs.
     pid_t BridgeProcessId() const;
 
@@ -56,6 +61,9 @@ private:
     bool StillRunning();
     Outcome WriteLine(const std::string& line, Clock::time_point deadline);
     Outcome ReadLine(std::string& line, Clock::time_point deadline);
+    // Waits for `events` on `fd` until the deadline; false on time out or
+    // abandonment.
+    bool Wait(int fd, short events, Clock::time_point deadline);
     template <typename Exchange> void WithBridge(Exchange&& exchange);
 
     WineBridgeOptions options_;
@@ -65,6 +73,9 @@ private:
     int fromBridge_ = -1;
     std::string buffered_;
     bool startedBefore_ = false;
+    std::atomic<bool> abandoned_{false};
+    // Written once by Abandon and never read: it wakes every poll from then on.
+    int wake_[2] = {-1, -1};
 };
 
 // The bridge beside the running executable, or $PELORIN_HAMLOG_BRIDGE.

@@ -1,5 +1,5 @@
 // Starts the real pelorin executable, copied into a folder of the test, and
-// closes it as a session manager would (SIGTERM is handled as a close).
+// ends it as a session manager would (a signal saves and closes).
 #include "settings/ini_document.h"
 #include "text/cp932_codec.h"
 
@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -61,7 +64,8 @@ protected:
     }
     fs::path Ini(const std::string& name = "pelorin") const { return dir_ / (name + ".ini"); }
 
-    Running Start(const std::string& name = "pelorin") {
+    Running Start(const std::string& name = "pelorin",
+                  const std::vector<std::pair<std::string, std::string>>& environment = {}) {
         Running run;
         run.output = dir_ / (name + "-" + std::to_string(started_.size()) + ".out");
         const std::string exe = (dir_ / name).string();
@@ -76,6 +80,8 @@ protected:
             ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             ::setenv("XDG_CONFIG_HOME", runtime.c_str(), 1);
+            for (const auto& [variable, value] : environment)
+                ::setenv(variable.c_str(), value.c_str(), 1);
             ::execl(exe.c_str(), exe.c_str(), "--service", "http://127.0.0.1:1", "/textout",
                     static_cast<char*>(nullptr));
             ::_exit(127);
@@ -216,18 +222,63 @@ TEST_F(ProgramStartTest, ValuesListsRmksAndWidthsSurviveARestart) {
     EXPECT_EQ(ini.ReadInteger(link, newWindow, -9), 1);
 }
 
-TEST_F(ProgramStartTest, UnwritableSettingsShowTheErrorAndTheWindowStays) {
-    std::ofstream(Ini(), std::ios::binary) << "[Main]\r\nCall=KEEP\r\n";
-    const Running run = Start();
+// A logout, a shutdown or Ctrl+C in a terminal: the settings are saved once,
+// and the program ends even when they cannot be written.
+TEST_F(ProgramStartTest, EverySignalSavesOnceAndEndsEvenWhenTheSaveFails) {
+    const std::pair<const char*, int> signals[] = {
+        {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+    for (const auto& [name, signal] : signals) {
+        SCOPED_TRACE(name);
+        fs::remove_all(Ini());
+        std::ofstream(Ini(), std::ios::binary) << "[Main]\r\nCall=JA1ABC\r\n";
+        const Running saved = Start();
+        ASSERT_TRUE(WaitUntilListening(1));
+        ::kill(saved.pid, signal);
+        EXPECT_EQ(WaitExit(saved.pid, 30s), 0);
+        EXPECT_NE(ReadFile(Ini()).find("[Window]"), std::string::npos) << "saved";
+
+        const Running unsaved = Start();
+        ASSERT_TRUE(WaitUntilListening(1));
+        // Root ignores permissions: a folder where the settings file belongs.
+        fs::remove(Ini());
+        fs::create_directory(Ini());
+        ::kill(unsaved.pid, signal);
+        EXPECT_EQ(WaitExit(unsaved.pid, 30s), 3) << ReadFile(unsaved.output);
+        const std::string output = ReadFile(unsaved.output);
+        const std::string message = Ini().string() + " に書き込めません";
+        const auto first = output.find(message);
+        EXPECT_NE(first, std::string::npos) << output;
+        EXPECT_EQ(output.find(message, first + 1), std::string::npos) << "saved more than once";
+        fs::remove_all(dir_ / "rt");
+        fs::create_directories(dir_ / "rt");
+    }
+}
+
+// Without a Japanese font every label is an empty box: the program says
+// which package to install, once, and starts all the same.
+TEST_F(ProgramStartTest, MissingJapaneseFontIsNamedOnceAtStart) {
+    const fs::path latin = "/usr/share/fonts/truetype/dejavu";
+    if (!fs::is_directory(latin))
+        GTEST_SKIP() << latin << " is missing: no Latin-only font folder to offer";
+    const fs::path config = dir_ / "latin-only-fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" << latin.string()
+                          << "</dir>\n<cachedir>" << (dir_ / "fc-cache").string()
+                          << "</cachedir>\n</fontconfig>\n";
+    const std::string advice = "install the package fonts-noto-cjk";
+
+    const Running latinOnly = Start("pelorin", {{"FONTCONFIG_FILE", config.string()}});
     ASSERT_TRUE(WaitUntilListening(1));
-    // Root ignores permissions; a file its owner made read-only is kept.
-    fs::permissions(Ini(), fs::perms(0444));
-    ::kill(run.pid, SIGTERM);
-    EXPECT_EQ(WaitExit(run.pid, 2s), std::nullopt) << "the window stays open";
-    // The same message as the box, on the error output as well.
-    const std::string expected = Ini().string() + " に書き込めません";
-    EXPECT_NE(ReadFile(run.output).find(expected), std::string::npos) << ReadFile(run.output);
-    EXPECT_EQ(ReadFile(Ini()), "[Main]\r\nCall=KEEP\r\n");
+    EXPECT_EQ(Close(latinOnly), 0);
+    const std::string output = ReadFile(latinOnly.output);
+    const auto first = output.find(advice);
+    ASSERT_NE(first, std::string::npos) << output;
+    EXPECT_EQ(output.find(advice, first + 1), std::string::npos);
+
+    const Running usual = Start();
+    ASSERT_TRUE(WaitUntilListening(1));
+    EXPECT_EQ(Close(usual), 0);
+    EXPECT_EQ(ReadFile(usual.output).find(advice), std::string::npos)
+        << "this machine has a Japanese font (fonts-noto-cjk is installed for the tests)";
 }
 
 } // namespace

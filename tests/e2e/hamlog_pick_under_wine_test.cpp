@@ -22,9 +22,13 @@
 #include <QTimer>
 #include <QWebEngineView>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdlib.h>
+#include <unistd.h>
 
 namespace pelorin {
 namespace {
@@ -187,6 +191,57 @@ TEST_F(HamlogPickUnderWineTest, HungHamlogCostsOneTimeLimitAndTheWindowsStayResp
     const int number = rows.front().first[0] - '0';
     EXPECT_EQ(rows, RowsOf(number, "OK"));
     EXPECT_EQ(hung.Requests().size(), 1u);
+}
+
+// Children of this process whose command line names the bridge.
+int BridgeChildren() {
+    int found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream status(entry.path() / "status");
+        std::string line;
+        pid_t parent = 0;
+        while (std::getline(status, line))
+            if (line.rfind("PPid:", 0) == 0)
+                parent = std::atoi(line.c_str() + 5);
+        if (parent != ::getpid())
+            continue;
+        std::ifstream cmdline(entry.path() / "cmdline");
+        const std::string command((std::istreambuf_iterator<char>(cmdline)), {});
+        found += command.find("pelorin-hamlog-bridge") != std::string::npos;
+    }
+    return found;
+}
+
+// Closing must not wait for the query: each hung window would cost its time
+// limit, and the program would linger, holding its single-instance guard.
+TEST_F(HamlogPickUnderWineTest, ClosingWhileHungHamlogsAreAskedEndsAtOnce) {
+    std::vector<std::unique_ptr<SubstituteHamlog>> hung;
+    for (int i = 0; i < 3; ++i) {
+        hung.push_back(std::make_unique<SubstituteHamlog>(
+            "Hamlog Ver5.30", ReplyRule("input", "late", "hang=60000")));
+        ASSERT_EQ(hung.back()->Error(), "");
+    }
+    QTest::mouseClick(form1_->Button4, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& h : hung)
+                if (!h->Requests().empty())
+                    return true;
+            return false;
+        },
+        30000));
+    ASSERT_TRUE(button_->QueryRunning());
+    ASSERT_EQ(BridgeChildren(), 1);
+
+    const auto start = Clock::now();
+    form1_->close();
+    form1_.reset();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    std::printf("closing with a query of hung Hamlogs took %lld ms\n",
+                static_cast<long long>(took.count()));
+    // The query alone would take three time limits (2 s each) or more.
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_EQ(BridgeChildren(), 0) << "the bridge was ended and reaped";
 }
 
 } // namespace

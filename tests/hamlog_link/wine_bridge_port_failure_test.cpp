@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -165,6 +167,61 @@ TEST_F(StandInBridge, EnumerationStopsWhenTheVisitorSaysSo) {
         return false;
     });
     EXPECT_EQ(visits, 1);
+}
+
+// The program is ending: a call waiting on the bridge returns at once, the
+// bridge is ended by its process id, and none starts again.
+TEST_F(StandInBridge, AbandonEndsTheWaitAndTheBridgeAtOnce) {
+    const std::filesystem::path pidFile =
+        std::filesystem::temp_directory_path() / ("pelorin-bridge-pid-" + std::to_string(getpid()));
+    const std::string recordPid = "echo $$ > '" + pidFile.string() + ".new'; mv '" +
+                                  pidFile.string() + ".new' '" + pidFile.string() + "'\n";
+    struct Case {
+        const char* what;
+        std::string script;
+        std::function<void(WineBridgePort&)> call;
+    };
+    const Case cases[] = {
+        {"bridge still starting", recordPid + "exec sleep 60\n",
+         [](WineBridgePort& port) { EXPECT_EQ(CountWindows(port), 0u); }},
+        {"send to a hung Hamlog",
+         std::string(kGreet) + "read -r line; printf 'END\\n'\n" + recordPid + "exec sleep 60\n",
+         [](WineBridgePort& port) {
+             EXPECT_EQ(CountWindows(port), 0u);
+             EXPECT_TRUE(port.Send(1, 0x100077, "5", 30s).timedOut);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(pidFile);
+        auto options = Options(c.script);
+        options.firstStartLimit = 30s;
+        WineBridgePort port(options);
+        std::thread caller([&] { c.call(port); });
+        pid_t bridge = 0;
+        for (auto until = Clock::now() + 10s; bridge == 0 && Clock::now() < until;
+             std::this_thread::sleep_for(10ms))
+            std::ifstream(pidFile) >> bridge;
+        if (bridge == 0) {
+            port.Abandon();
+            caller.join();
+            FAIL() << "the bridge never started";
+        }
+        std::this_thread::sleep_for(100ms); // the call is waiting on the bridge now
+
+        const auto abandoned = Clock::now();
+        port.Abandon();
+        caller.join();
+        // Far below the limits it waited on (30 s).
+        EXPECT_LT(Clock::now() - abandoned, 5s);
+        EXPECT_TRUE(Reaped(bridge));
+
+        std::filesystem::remove(pidFile);
+        EXPECT_EQ(CountWindows(port), 0u);
+        EXPECT_TRUE(port.Send(1, 0x100073, {}, 1s).timedOut);
+        EXPECT_EQ(port.BridgeProcessId(), 0);
+        EXPECT_FALSE(std::filesystem::exists(pidFile)) << "no bridge starts after abandonment";
+    }
 }
 
 TEST(DefaultBridgePath, PrefersTheEnvironmentThenBesideTheExecutable) {
