@@ -67,7 +67,8 @@ private:
     bool startedBefore_ = false;
 };
 
-// The bridge beside the running executable, or $PELORIN_HAMLOG_BRIDGE.
+// $PELORIN_HAMLOG_BRIDGE, else the bridge beside the running executable,
+// else the installed one (see LocateBridge).
 std::string DefaultBridgePath();
 
 } // namespace pelorin::hamlog
