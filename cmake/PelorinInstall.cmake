@@ -9,6 +9,12 @@ if(NOT TARGET pelorin)
 endif()
 
 install(TARGETS pelorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install drops the compiler's notes too, as Debian's own tools do.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/pelorin\"
+        COMMAND_ERROR_IS_FATAL ANY)
+endif()")
 if(TARGET pelorin_hamlog_bridge)
     # A Win32 program, run by wine: data to the system, so not executable.
     install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/pelorin-hamlog-bridge.exe
@@ -31,7 +37,6 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "and comment) are checked as they are confirmed, and the service's posting"
     "page is shown with the form already filled in. A spot can also be taken"
     "from Hamlog running under Wine.")
-set(CPACK_PACKAGE_CHECKSUM "")
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -39,10 +44,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/pelorin/pelorin")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Beyond the libraries: the browser engine's helper process, Wayland
-# sessions, and a font that has Japanese.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6webenginecore6-bin, qt6-wayland, fonts-noto-cjk | fonts-japanese-gothic")
+# Beyond the libraries dpkg-shlibdeps finds: Wayland sessions, and a font
+# that has Japanese.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-noto-cjk | fonts-japanese-gothic")
 # Wine only for the Hamlog link; rigctld only for the rig link.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS wine)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS libhamlib-utils)

@@ -32,20 +32,19 @@ fail() {
     exit 1
 }
 
-# A clean environment: nothing of the caller's decides where files go.
-run() {
-    env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
-        QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "$@"
-}
+# A clean environment: nothing of the caller's decides where files go. (An
+# array, not a function: "$!" must be the program's own process id.)
+run=(env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+    QT_QPA_PLATFORM=offscreen LANG=C.UTF-8)
 
-version=$(run "$exe" --version) || fail "--version did not succeed"
+version=$("${run[@]}" "$exe" --version) || fail "--version did not succeed"
 echo "$version"
 grep -qxF "Hamlog bridge: $work/root/usr/libexec/pelorin/pelorin-hamlog-bridge.exe" <<<"$version" ||
     fail "the bridge helper is not the one in libexec"
 grep -qxF "Settings: $work/home/.config/pelorin/pelorin.ini" <<<"$version" ||
     fail "the settings are not in \$HOME/.config/pelorin"
 
-run setsid "$exe" >"$work/first.log" 2>&1 &
+"${run[@]}" setsid "$exe" >"$work/first.log" 2>&1 &
 first=$!
 pids+=("$first")
 # Listening means the window is up and the settings are loaded.
@@ -59,7 +58,7 @@ compgen -G "$work/runtime/*.sock" >/dev/null || fail "the program did not come u
 # One per user: a copy elsewhere only raises the running one and ends.
 cp "$exe" "$work/other/pelorin"
 status=0
-run timeout 20 "$work/other/pelorin" >"$work/second.log" 2>&1 || status=$?
+"${run[@]}" timeout 20 "$work/other/pelorin" >"$work/second.log" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "a second start from another path ended with $status, not 1"
 
 kill -TERM "$first"
