@@ -15,7 +15,6 @@
 #include "web/qt/engine_environment.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>

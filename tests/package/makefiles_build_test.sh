@@ -5,8 +5,10 @@
 set -euo pipefail
 source_dir=$1
 build=$2
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 rm -rf "$build"
-cmake -S "$source_dir" -B "$build" -G "Unix Makefiles" -DPELORIN_BUILD_GUI=OFF \
+cmake -S "$source_dir" -B "$build" -G "Unix Makefiles" "${launcher[@]}" -DPELORIN_BUILD_GUI=OFF \
     -DPELORIN_BUILD_TESTS=OFF -DPELORIN_BUILD_BENCH=OFF -DPELORIN_BUILD_TOOLS=ON >/dev/null
 cmake --build "$build" --parallel 2 --target pelorin_hamlog_bridge substitute_hamlog
 for exe in pelorin-hamlog-bridge.exe substitute_hamlog.exe; do
