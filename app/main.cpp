@@ -97,13 +97,15 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
 
     // Closing Form1 ends the program even while other windows are open.
     QObject::connect(&form1, &ui::TForm1::Closed, qApp, &QCoreApplication::quit);
+    // Before the listener: once its socket exists, a SIGTERM must be a close
+    // that saves, not the default end.
+    app::CloseOnTerminationSignals(&form1, [&form1] { form1.close(); });
     app::RaiseListener raise(QString::fromStdString(app::RaiseChannelName(guardName)), [&form1] {
         if (form1.isMinimized())
             form1.showNormal();
         form1.raise();
         form1.activateWindow();
     });
-    app::CloseOnTerminationSignals(&form1, [&form1] { form1.close(); });
 
     form1.show();
     return QApplication::exec();
