@@ -6,6 +6,8 @@
 #include "app/launch_options.h"
 #include "app/pelorin_application.h"
 #include "app/raise_channel.h"
+#include "pelorin/build_config.h"
+#include "settings/private_folder.h"
 #include "settings/settings_file.h"
 #include "settings/settings_path.h"
 #include "ui/font_check.h"
@@ -19,12 +21,16 @@
 #include "web/qt/engine_environment.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef _WIN32
@@ -44,19 +50,31 @@ bool FolderWritable(const std::string& executablePath) {
 #endif
 }
 
+// An installed program keeps its settings in the user's folder even when it
+// could write beside itself (as root, in /usr/bin).
 QString SettingsPathFor(const std::string& executablePath) {
-    const bool writable = FolderWritable(executablePath);
     const std::string configHome =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
-    const QString path =
-        QString::fromStdString(settings::ChooseSettingsPath(executablePath, writable, configHome));
-    if (!writable) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        // Settings left beside the program start the user's own file.
-        settings::SeedSettingsFile(path.toStdString(),
-                                   settings::IniPathBesideExecutable(executablePath));
-    }
-    return path;
+    if (!PELORIN_PORTABLE)
+        return QString::fromStdString(settings::UserSettingsPath(configHome));
+    return QString::fromStdString(
+        settings::ChooseSettingsPath(executablePath, FolderWritable(executablePath), configHome));
+}
+
+// The desktop entry's drawing, in every size built into the program.
+QIcon WindowIcon() {
+    QIcon icon;
+    for (QDirIterator it(QStringLiteral(":/icons"), QDirIterator::Subdirectories); it.hasNext();)
+        icon.addFile(it.next());
+    return icon;
+}
+
+// "--version": what it is and which files it would use, without starting.
+void PrintVersion(const std::string& executablePath) {
+    std::printf("Pelorin %s\nSettings: %s\n", PELORIN_VERSION,
+                SettingsPathFor(executablePath).toLocal8Bit().constData());
+    if (const std::string bridge = ui::PlatformBridgePath(); !bridge.empty())
+        std::printf("Hamlog bridge: %s\n", bridge.c_str());
 }
 
 // Runs inside the application that RunApplication holds.
@@ -66,18 +84,30 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
     QCoreApplication::setApplicationName(QStringLiteral("Pelorin"));
     if (const std::string warning = ui::JapaneseFontWarning(); !warning.empty())
         std::fprintf(stderr, "%s\n", warning.c_str());
+    // Lets the desktop match the window to its entry (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(PELORIN_APP_ID));
+    QApplication::setWindowIcon(WindowIcon());
 
+    const QString settingsPath = SettingsPathFor(executablePath);
+    settings::MakePrivateFolder(
+        QFile::encodeName(QFileInfo(settingsPath).absolutePath()).toStdString());
     ui::ProgramState state;
+    // Settings left beside a portable program whose folder cannot be
+    // written start the user's own file.
+    if (PELORIN_PORTABLE && !FolderWritable(executablePath))
+        settings::SeedSettingsFile(settingsPath.toStdString(),
+                                   settings::IniPathBesideExecutable(executablePath));
     // --reset-window answers the start's question for held Shift and Ctrl.
     const auto keysHeld = state.shiftAndCtrlHeld;
     if (options.resetWindow)
         state.shiftAndCtrlHeld = [] { return true; };
-    ui::TForm1 form1(state, SettingsPathFor(executablePath));
+    ui::TForm1 form1(state, settingsPath);
     state.shiftAndCtrlHeld = keysHeld;
     form1.SetServiceSources(options.serviceBase, PELORIN_DEFAULT_SERVICE_URL);
+    // Page dumps go where the settings are: beside a portable program, never
+    // into an installed program's folder.
     if (options.dumpPages)
-        form1.SetPageDumpFolder(
-            QFileInfo(QString::fromStdString(executablePath)).absolutePath().toStdString());
+        form1.SetPageDumpFolder(QFileInfo(settingsPath).absolutePath().toStdString());
 
     // The reference list window (TForm2), after Form1; hidden until the Hamlog button.
     const ui::HamlogLink hamlog = ui::ConnectHamlog(form1, ui::MakePlatformHamlogPort);
@@ -107,7 +137,14 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& exe
 
 int main(int argc, char** argv) {
     const std::string executablePath = app::ExecutablePath();
-    const std::string guardName = app::GuardName(executablePath);
+    if (std::find(argv + 1, argv + argc, std::string_view("--version")) != argv + argc) {
+        PrintVersion(executablePath);
+        return 0;
+    }
+    // A portable program: one instance per executable path. An installed
+    // one: one per user (the guard lives in the user's runtime folder).
+    const std::string guardName =
+        app::GuardName(PELORIN_PORTABLE ? executablePath : std::string(PELORIN_APP_ID));
 
     if (app::TakeInstanceGuard(guardName) == app::GuardOutcome::HeldByAnother) {
         // No window, no settings: only ask the running one to come forward.

@@ -29,8 +29,11 @@ function(pelorin_add_mingw_executable target)
         get_filename_component(source_path ${source} ABSOLUTE)
         get_filename_component(name ${source} NAME_WE)
         set(object ${CMAKE_CURRENT_BINARY_DIR}/mingw/${target}/${name}.o)
+        # Only Ninja creates an output's folder itself; Make needs it made.
+        # The native build's launcher (ccache) serves these compiles too.
         add_custom_command(OUTPUT ${object}
-            COMMAND ${PELORIN_MINGW_CXX} ${flags} -MMD -MT ${object} -MF ${object}.d
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/mingw/${target}
+            COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} ${PELORIN_MINGW_CXX} ${flags} -MMD -MT ${object} -MF ${object}.d
                     -c ${source_path} -o ${object}
             DEPENDS ${source_path}
             DEPFILE ${object}.d

@@ -18,6 +18,8 @@ packages=(
     qt6-wayland weston mutter dbus ibus ibus-mozc openbox xdotool x11-utils
     # The package and its checks.
     dpkg-dev fakeroot file lintian desktop-file-utils appstream librsvg2-bin
+    # The package test's clean build takes what it can from the compiler cache.
+    ccache
 )
 
 sudo_cmd=()

@@ -6,7 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+# Portable: settings beside build/bin/pelorin, as this script has always had them.
+"$root/scripts/build.sh" -DPELORIN_PORTABLE=ON
 bin="${PELORIN_BUILD_DIR:-$root/build}/bin"
 
 # The browser engine refuses to run as root unless its sandbox is off.

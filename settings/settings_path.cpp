@@ -30,4 +30,11 @@ std::string ChooseSettingsPath(std::string_view executablePath, bool executableF
     return path + "pelorin/" + beside.substr(FileNameStart(beside));
 }
 
+std::string UserSettingsPath(std::string_view configHome) {
+    std::string path(configHome);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + "pelorin/pelorin.ini";
+}
+
 } // namespace pelorin::settings

@@ -15,4 +15,8 @@ std::string IniPathBesideExecutable(std::string_view executablePath);
 std::string ChooseSettingsPath(std::string_view executablePath, bool executableFolderWritable,
                                std::string_view configHome);
 
+// An installed (non-portable) program's settings, whatever the executable is
+// called and wherever it lies: "<configHome>/pelorin/pelorin.ini".
+std::string UserSettingsPath(std::string_view configHome);
+
 } // namespace pelorin::settings

@@ -16,4 +16,12 @@ std::unique_ptr<hamlog::HamlogPort> MakePlatformHamlogPort() {
 #endif
 }
 
+std::string PlatformBridgePath() {
+#ifdef _WIN32
+    return {};
+#else
+    return hamlog::DefaultBridgePath();
+#endif
+}
+
 } // namespace pelorin::ui

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "pelorin/build_config.h"
 #include "settings/settings_file.h"
 #include "spot/spot_items.h"
 #include "spot/spot_rules.h"
@@ -28,10 +29,6 @@
 #include <QWebEngineView>
 #include <cstdio>
 #include <limits>
-
-#ifndef PELORIN_DEFAULT_SERVICE_URL
-#define PELORIN_DEFAULT_SERVICE_URL "http://127.0.0.1:8631"
-#endif
 
 namespace pelorin::ui {
 namespace {

@@ -1,5 +1,6 @@
 // The main window's side of the embedded browser: the cluster, Stop and
 // search buttons, and what the browser needs from the spot fields.
+#include "pelorin/build_config.h"
 #include "text/trim.h"
 #include "ui/cp932_text.h"
 #include "ui/field_colour.h"

@@ -1,6 +1,8 @@
 #include "hamlog/transport/wine_bridge_port.h"
 
+#include "hamlog/transport/bridge_location.h"
 #include "hamlog/transport/bridge_protocol.h"
+#include "pelorin/build_config.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -383,16 +385,12 @@ SendResult WineBridgePort::Send(WindowHandle window, std::uint32_t code, std::st
 }
 
 std::string DefaultBridgePath() {
-    if (const char* path = std::getenv("PELORIN_HAMLOG_BRIDGE"); path != nullptr && *path != '\0') {
-        return path;
-    }
+    const char* given = std::getenv("PELORIN_HAMLOG_BRIDGE");
     std::string self(PATH_MAX, '\0');
     const ssize_t length = readlink("/proc/self/exe", self.data(), self.size());
-    if (length <= 0) {
-        return "pelorin-hamlog-bridge.exe";
-    }
-    self.resize(static_cast<std::size_t>(length));
-    return self.substr(0, self.rfind('/') + 1) + "pelorin-hamlog-bridge.exe";
+    self.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return LocateBridge(given != nullptr ? given : "", self, PELORIN_LIBEXEC_FROM_BIN,
+                        [](const std::string& path) { return access(path.c_str(), F_OK) == 0; });
 }
 
 } // namespace pelorin::hamlog

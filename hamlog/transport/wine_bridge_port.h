@@ -78,7 +78,8 @@ private:
     int wake_[2] = {-1, -1};
 };
 
-// The bridge beside the running executable, or $PELORIN_HAMLOG_BRIDGE.
+// $PELORIN_HAMLOG_BRIDGE, else the bridge beside the running executable,
+// else the installed one (see LocateBridge).
 std::string DefaultBridgePath();
 
 } // namespace pelorin::hamlog

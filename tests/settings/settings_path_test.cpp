@@ -27,3 +27,8 @@ TEST(SettingsPath, InstalledProgramUsesTheUserConfigFolder) {
               "/home/u/.config/pelorin/pelorin.ini");
     EXPECT_EQ(ChooseSettingsPath("/usr/bin/pelorin", false, "/cfg/"), "/cfg/pelorin/pelorin.ini");
 }
+
+TEST(SettingsPath, NonPortableBuildIgnoresTheExecutablesNameAndFolder) {
+    EXPECT_EQ(UserSettingsPath("/home/u/.config"), "/home/u/.config/pelorin/pelorin.ini");
+    EXPECT_EQ(UserSettingsPath("/root/.config/"), "/root/.config/pelorin/pelorin.ini");
+}
