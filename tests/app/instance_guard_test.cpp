@@ -162,8 +162,9 @@ TEST_F(PrivateFolderTest, SharedFolderIsTakenOnlyWhenItIsThisUsersAlone) {
          [](const fs::path& p) {
              Folder(p, 0700);
              // Only root can give a folder away; others meet the first cases.
-             if (::geteuid() == 0)
+             if (::geteuid() == 0) {
                  EXPECT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+             }
          },
          ::geteuid() == 0 ? "belongs to another user (uid 65534)" : nullptr},
     };
