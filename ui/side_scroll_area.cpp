@@ -10,6 +10,10 @@ SideScrollArea::SideScrollArea(QWidget* panel, int panelWidth, QWidget* parent)
     : QScrollArea(parent), panelWidth_(panelWidth) {
     setObjectName(panel->objectName() + QStringLiteral("Scroll"));
     setFrameShape(QFrame::NoFrame);
+    // Never a stop of its own: a click on a button that takes no click focus
+    // (the rig button) must leave the focus in the user's field, and Tab
+    // goes from control to control.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

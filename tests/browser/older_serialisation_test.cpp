@@ -1,6 +1,7 @@
 #include "web/qt/older_serialisation.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace pelorin::browser {
@@ -11,6 +12,11 @@ struct Case {
     std::string engine; // as the engine serialises it
     std::string older;  // as the markers expect it
 };
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class OlderSerialisationTest : public ::testing::TestWithParam<Case> {};
 

@@ -1,6 +1,7 @@
 #include "hamlog/transport/bridge_location.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -14,6 +15,11 @@ struct Case {
     std::set<std::string> present;
     const char* expected;
 };
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LocateBridgeTest : public ::testing::TestWithParam<Case> {};
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace pelorin::rig {
@@ -13,6 +14,11 @@ struct KilohertzCase {
     std::uint64_t hz;
     const char* text;
 };
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const KilohertzCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class KilohertzTextTest : public testing::TestWithParam<KilohertzCase> {};
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 namespace pelorin::rig {
 namespace {
@@ -84,6 +85,11 @@ struct ModeCase {
     const char* name; // what the adapter reports (Hamlib 4.5 calls PKTFM "FM-D")
     std::optional<std::string_view> item; // the mode list's text, or none
 };
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.set;
+}
 
 class HamlibModeNameTest : public ::testing::TestWithParam<ModeCase> {};
 

@@ -78,6 +78,11 @@ struct ReadCase {
     bool inBand;
 };
 
+// Test listings show the case's name, not its bytes.
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RigReadTest : public RigButtonTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(RigReadTest, FillsBothFieldsRunsTheirEnterActionsAndGivesTheFocusBack) {

@@ -1,6 +1,7 @@
 #include "spot/duplicate.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace pelorin::spot {
 namespace {
@@ -20,6 +21,11 @@ struct DuplicateCase {
     int windowMinutes;
     std::optional<std::int64_t> minutesAgo; // nothing: no warning
 };
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const DuplicateCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DuplicateRule : public ::testing::TestWithParam<DuplicateCase> {};
 

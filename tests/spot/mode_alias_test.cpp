@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace pelorin::spot {
@@ -12,6 +13,11 @@ struct AliasCase {
     const char* name;
     std::optional<std::string_view> item; // the mode list's text, or none
 };
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const AliasCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ModeAliasTest : public testing::TestWithParam<AliasCase> {};
 

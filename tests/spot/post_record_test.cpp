@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,11 @@ struct RoundTripCase {
     const char* name;
     PostedSpot spot;
 };
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const RoundTripCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RecordRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -80,6 +86,11 @@ struct DamagedCase {
     const char* name;
     const char* line;
 };
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const DamagedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DamagedLine : public ::testing::TestWithParam<DamagedCase> {};
 

@@ -2,6 +2,7 @@
 #include "web/prefill.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 using pelorin::text::Encoding;
@@ -9,6 +10,13 @@ using pelorin::text::Utf8ToCp932;
 using pelorin::web::PrefillPostingPage;
 using pelorin::web::SpotEntry;
 using pelorin::web::SpotSnapshot;
+
+namespace pelorin::text {
+// Test listings show the encoding's name, not its bytes.
+void PrintTo(Encoding encoding, std::ostream* out) {
+    *out << (encoding == Encoding::Utf8 ? "Utf8" : "Cp932");
+}
+} // namespace pelorin::text
 
 namespace {
 

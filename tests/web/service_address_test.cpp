@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace pelorin::web {
@@ -12,6 +13,11 @@ struct AddressCase {
     const char* address;
     ServiceAddressFault fault;
 };
+
+// Test listings show the case's name, not its bytes.
+void PrintTo(const AddressCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CheckServiceBaseTest : public testing::TestWithParam<AddressCase> {};
 
