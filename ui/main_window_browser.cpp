@@ -4,7 +4,7 @@
 #include "ui/cp932_text.h"
 #include "ui/field_colour.h"
 #include "ui/main_window.h"
-#include "web/page_dump.h"
+#include "web/qt/browser_status_line.h"
 #include "web/qt/cw_advice.h"
 #include "web/qt/posting_browser.h"
 #include "web/search_address.h"
@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWebEngineView>
 
 namespace pelorin::ui {
@@ -39,19 +40,24 @@ void TForm1::SetUpBrowser() {
     browser::PostingBrowserHooks hooks;
     hooks.postingPageAddress = [this] { return edt_URL->text(); };
     hooks.takeSnapshot = [this] { return TakeSpotSnapshot(); };
-    hooks.dumpPage = [this](std::string_view page) {
-        if (pageDumpFolder_)
-            web::DumpPageText(page, *pageDumpFolder_);
-    };
+    hooks.dumpFolder = [this] { return pageDumpFolder_; };
     hooks.allowNewWindow = [this] { return state_.AllowNewWindow; };
     browser_ = new browser::PostingBrowser(CppWebBrowser1, Button5, std::move(hooks), this);
+    // A thin line under the browser: notes on the page shown, and the
+    // service in use, always in sight.
+    auto* statusLine = new browser::BrowserStatusLine(this);
+    statusLine->Follow(browser_);
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
+        column->insertWidget(column->indexOf(CppWebBrowser1) + 1, statusLine);
     OpenInDefaultBrowser = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    serviceBase_ = QStringLiteral(PELORIN_DEFAULT_SERVICE_URL);
+    SetServiceBase(QStringLiteral(PELORIN_DEFAULT_SERVICE_URL));
 }
 
 void TForm1::SetServiceBase(const QString& base) {
     serviceBase_ = base;
     SetPostingPageAddress(base + "/kumovi/submit.asp");
+    if (auto* statusLine = findChild<browser::BrowserStatusLine*>())
+        statusLine->SetServiceBase(base);
 }
 
 void TForm1::SetPageDumpFolder(std::optional<std::filesystem::path> folder) {

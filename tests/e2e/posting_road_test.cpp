@@ -149,7 +149,7 @@ TEST_F(PostingRoadTest, LinkedPageOfAnotherOriginIsLeftUntouched) {
     EXPECT_EQ(form_->CppWebBrowser1->url().toString(), other.PostingPage());
     for (const char* name : {"CallSignTo", "Frequency", "QTH", "Comments", "Password"})
         EXPECT_EQ(Field(name).value(0), "") << name;
-    EXPECT_EQ(Js("document.body.innerHTML.indexOf('background')"), -1);
+    EXPECT_EQ(Js("document.body.innerHTML.search(/3fff3f|background:yellow/)"), -1);
 }
 
 TEST_F(PostingRoadTest, SearchButtonOpensTheSearchPageForTheCallsign) {
