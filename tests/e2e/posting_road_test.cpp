@@ -23,7 +23,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace pelorin {
 namespace {
@@ -430,5 +432,13 @@ TEST_F(PostingRoadTest, PageDumpKeepsTheLatestTwoPagesForTheOwnerOnly) {
 } // namespace pelorin
 
 int main(int argc, char* argv[]) {
-    return pelorin::testing::RunWebEngineTests(argc, argv);
+    // The unknown host fails the same way on any machine, with or without a
+    // name server: the engine's own resolver answers "not found" for it. The
+    // engine takes its switches from the program's arguments too.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string rule = "--host-resolver-rules=MAP pelorin-test.invalid ~NOTFOUND";
+    arguments.push_back(rule.data());
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    return pelorin::testing::RunWebEngineTests(count, arguments.data());
 }
