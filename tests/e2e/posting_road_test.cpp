@@ -243,6 +243,7 @@ TEST_F(PostingRoadTest, HttpErrorShowsTheServicesOwnMessageAndTheStatus) {
     EXPECT_EQ(Js("document.getElementById('service-message').innerText"),
               "ただいまメンテナンス中です (500)");
     EXPECT_TRUE(LabelText("PageNote").contains("500")) << LabelText("PageNote").toStdString();
+    EXPECT_EQ(form_->width(), 833) << "the notes never widen the window";
     EXPECT_EQ(failed.size(), 0);
     EXPECT_FALSE(BrowserNote()->isVisible());
     Screenshot("http-error.png");

@@ -26,6 +26,9 @@ BrowserStatusLine::BrowserStatusLine(QWidget* parent) : QWidget(parent) {
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
+    // Long texts are cut rather than widen the window.
+    pageNote_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    service_->setMinimumWidth(1);
     layout->addWidget(pageNote_, 1);
     layout->addWidget(service_);
     setFixedHeight(fontMetrics().height() + 4);
