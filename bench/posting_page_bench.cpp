@@ -4,10 +4,11 @@
 //   posting_page_bench road [runs]   Kumovi pressed until the filled page is
 //       painted, against a bare view of the same engine loading and painting
 //       the same page; alternating runs, medians and the median ratio.
-//   posting_page_bench large [runs]  a 64 MiB page and a 14 MB page with
-//       100,000 copies of the markers, loaded by a bare view and by the
-//       window (with and without the page dump): the longest freeze of the
-//       window's thread and the peak memory of the whole process tree.
+//   posting_page_bench large [runs [page]]  a 64 MiB page (page 0) and a
+//       14 MB page with 100,000 copies of the markers (page 1), loaded by a
+//       bare view and by the window (with and without the page dump): the
+//       longest freeze of the window's thread and the peak memory of the
+//       whole process tree.
 #include "text/cp932_codec.h"
 #include "ui/field_colour.h"
 #include "ui/main_window.h"
@@ -321,7 +322,7 @@ QByteArray LargePage(const QString& postingPage, int copies, qsizetype bytes) {
     return QByteArray::fromStdString(text::Utf8ToCp932(page));
 }
 
-int Large(int runs) {
+int Large(int runs, int only) {
     QTemporaryDir dir;
     testing::Standin plain;
     if (plain.Base().isEmpty())
@@ -335,7 +336,10 @@ int Large(int runs) {
         {"64 MiB page", 0, 64 * 1024 * 1024},
         {"14 MB page, 100,000 copies of the markers", 100000, 14 * 1000 * 1000},
     };
-    for (const PageCase& pageCase : pages) {
+    for (int index = 0; index < static_cast<int>(std::size(pages)); ++index) {
+        if (only >= 0 && index != only)
+            continue;
+        const PageCase& pageCase = pages[index];
         const QString file = dir.filePath("page.html");
         {
             QFile out(file);
@@ -412,7 +416,7 @@ int main(int argc, char* argv[]) {
     if (mode == "road")
         return Road(runs);
     if (mode == "large")
-        return Large(runs);
+        return Large(runs, argc > 3 ? std::atoi(argv[3]) : -1);
     std::fprintf(stderr, "usage: posting_page_bench road|large [runs]\n");
     return 2;
 }
