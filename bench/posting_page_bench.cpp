@@ -311,14 +311,16 @@ QByteArray LargePage(const QString& postingPage, int copies, qsizetype bytes) {
     std::string extra;
     for (int i = 0; i < copies; ++i)
         extra += block;
-    // A long list of earlier spots, as a service's pages carry them.
-    for (int row = 0; static_cast<qsizetype>(page.size() + extra.size()) < bytes; ++row) {
-        extra += "<tr><td>2026/12/12 12:" + std::to_string(row % 60) + "</td><td>JA" +
-                 std::to_string(row % 10) +
-                 "ABC</td><td>7012.5</td><td>CW</td>"
-                 "<td>東京都港区</td><td>599 ありがとうございました</td></tr>\n";
-    }
-    page.insert(page.rfind("</body>"), "<table>\n" + extra + "</table>\n");
+    // Long paragraphs of Japanese and Latin text: a large text with few
+    // elements (a list of millions of table cells exhausts the engine's own
+    // heap before anything of ours runs).
+    std::string paragraph = "<p>";
+    while (paragraph.size() < 16 * 1024)
+        paragraph += "2026/12/12 JA1ABC 7012.5 CW 東京都港区 599 ありがとうございました ";
+    paragraph += "</p>\n";
+    while (static_cast<qsizetype>(page.size() + extra.size()) < bytes)
+        extra += paragraph;
+    page.insert(page.rfind("</body>"), extra);
     return QByteArray::fromStdString(text::Utf8ToCp932(page));
 }
 
