@@ -6,7 +6,7 @@
 #include "ui/field_colour.h"
 #include "ui/main_window.h"
 #include "ui/note_bar.h"
-#include "web/page_dump.h"
+#include "web/qt/browser_status_line.h"
 #include "web/qt/cw_advice.h"
 #include "web/qt/posting_browser.h"
 #include "web/search_address.h"
@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWebEngineView>
 
 namespace pelorin::ui {
@@ -40,20 +41,23 @@ QString SelectedItem(const QComboBox* list) {
 
 QString NoServiceAddressNote() {
     return QStringLiteral(
-        "Kumovi のアドレスが設定されていません。「リグ」ボタンの右クリックメニューの「設定」で"
-        "「サービス」のページを開いて設定するか、--service URL を付けて起動してください。");
+        "「リグ」ボタンの右クリックメニューの「設定」で「サービス」のページを開いてアドレスを"
+        "設定するか、--service URL を付けて起動してください。");
 }
 
 void TForm1::SetUpBrowser() {
     browser::PostingBrowserHooks hooks;
     hooks.postingPageAddress = [this] { return edt_URL->text(); };
     hooks.takeSnapshot = [this] { return TakeSpotSnapshot(); };
-    hooks.dumpPage = [this](std::string_view page) {
-        if (pageDumpFolder_)
-            web::DumpPageText(page, *pageDumpFolder_);
-    };
+    hooks.dumpFolder = [this] { return pageDumpFolder_; };
     hooks.allowNewWindow = [this] { return state_.AllowNewWindow; };
     browser_ = new browser::PostingBrowser(CppWebBrowser1, Button5, std::move(hooks), this);
+    // A thin line under the browser: notes on the page shown, and the
+    // service in use, always in sight.
+    auto* statusLine = new browser::BrowserStatusLine(this);
+    statusLine->Follow(browser_);
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
+        column->insertWidget(column->indexOf(CppWebBrowser1) + 1, statusLine);
     OpenInDefaultBrowser = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     serviceDefault_ = PELORIN_DEFAULT_SERVICE_URL;
     connect(this, &TForm1::SettingsChanged, this, &TForm1::UpdateServiceBase);
@@ -74,12 +78,15 @@ void TForm1::UpdateServiceBase() {
         web::ChooseServiceBase(serviceCommandLine_, settings_.service.url, serviceDefault_);
     serviceBase_ = QString::fromStdString(choice.base);
     SetPostingPageAddress(serviceBase_.isEmpty() ? QString() : serviceBase_ + "/kumovi/submit.asp");
-    if (!serviceBase_.isEmpty() && notes_->Text() == NoServiceAddressNote())
-        notes_->Clear();
+    if (auto* statusLine = findChild<browser::BrowserStatusLine*>())
+        statusLine->SetServiceBase(serviceBase_);
+    if (!serviceBase_.isEmpty() && browser_->NoteText().contains(NoServiceAddressNote()))
+        browser_->ClearNote();
 }
 
 void TForm1::ShowNoServiceNote() {
-    notes_->Show(NoteBar::Level::kWarning, NoServiceAddressNote(), 0);
+    browser_->ShowNote(QStringLiteral("Kumovi のアドレスが設定されていません"),
+                       NoServiceAddressNote());
 }
 
 void TForm1::SetPageDumpFolder(std::optional<std::filesystem::path> folder) {

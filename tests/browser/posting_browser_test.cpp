@@ -4,11 +4,19 @@
 #include "web_test_support.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace pelorin::browser {
 namespace {
@@ -56,7 +64,11 @@ protected:
             ++snapshots_;
             return spot_;
         };
-        hooks.dumpPage = [this](std::string_view page) { dumps_.emplace_back(page); };
+        hooks.dumpFolder = [this]() -> std::optional<std::filesystem::path> {
+            if (!dumping_)
+                return std::nullopt;
+            return dumpDir_.path().toStdString();
+        };
         hooks.allowNewWindow = [this] {
             ++newWindowRequests_;
             return allowNewWindow_;
@@ -79,6 +91,13 @@ protected:
     }
 
     QVariant Js(const QString& script) { return RunScript(view_.page(), script); }
+    // The latest dump, back in UTF-8.
+    std::string Dump() const {
+        QFile file(dumpDir_.filePath("PeloDbg.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return text::Cp932ToUtf8(file.readAll().toStdString());
+    }
     QStringList Field(const QString& name) {
         return testing::FieldValueAndColour(view_.page(), name);
     }
@@ -89,7 +108,8 @@ protected:
     web::SpotSnapshot spot_;
     std::unique_ptr<PostingBrowser> browser_;
     int snapshots_ = 0;
-    std::vector<std::string> dumps_;
+    bool dumping_ = true;
+    QTemporaryDir dumpDir_;
     int allowNewWindow_ = 0;
     int newWindowRequests_ = 0;
 };
@@ -110,9 +130,10 @@ TEST_F(PostingBrowserTest, FillsThePostingPageWithTheSpot) {
               "移動運用");
     EXPECT_EQ(Js("document.getElementsByName('Mode')[0].selectedOptions[0].text"), "CW");
 
+    EXPECT_TRUE(browser_->ShowsPrefilledPostingPage());
+
     // The dump holds the page as read, in the older form, before any value.
-    ASSERT_EQ(dumps_.size(), 1u);
-    const std::string dumped = text::Cp932ToUtf8(dumps_[0]);
+    const std::string dumped = Dump();
     EXPECT_NE(dumped.find("<input type=text name=QTH size=40 maxlength=80>"), std::string::npos);
     EXPECT_EQ(dumped.find("JA1ABC"), std::string::npos);
     EXPECT_EQ(snapshots_, 1);
@@ -133,19 +154,42 @@ TEST_F(PostingBrowserTest, LeavesPagesOfAnotherOriginUntouched) {
     EXPECT_FALSE(prefilled);
     for (const char* name : {"CallSignTo", "QTH", "Comments", "Password"})
         EXPECT_EQ(Field(name).value(0), "") << name;
-    EXPECT_EQ(Js("document.body.innerHTML.indexOf('background')"), -1);
+    EXPECT_EQ(Js("document.body.innerHTML.search(/3fff3f|background:yellow/)"), -1);
     EXPECT_EQ(snapshots_, 0);
+    EXPECT_FALSE(browser_->ShowsPrefilledPostingPage());
     // The dump still shows what was loaded: the way to see why nothing was filled.
-    ASSERT_EQ(dumps_.size(), 1u);
-    EXPECT_NE(dumps_[0].find("name=Password"), std::string::npos);
+    EXPECT_NE(Dump().find("name=Password"), std::string::npos);
 }
 
-TEST_F(PostingBrowserTest, FailedNavigationShowsNoErrorPage) {
+TEST_F(PostingBrowserTest, FailedNavigationShowsTheProgramsNoteNotTheEngines) {
+    QSignalSpy failed(browser_.get(), &PostingBrowser::loadFailed);
+    const QString address =
+        QString("http://127.0.0.1:%1/kumovi/submit.asp").arg(testing::ClosedPort());
     bool prefilled = true;
-    ASSERT_TRUE(Load("http://127.0.0.1:1/kumovi/submit.asp", &prefilled));
+    ASSERT_TRUE(Load(address, &prefilled));
     EXPECT_FALSE(prefilled);
     EXPECT_FALSE(stop_.isEnabled());
     EXPECT_EQ(Js("document.body ? document.body.innerText : ''"), "");
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed[0][1].toString().startsWith("接続を拒否されました"));
+    EXPECT_TRUE(browser_->NoteText().contains(address));
+    auto* note = view_.findChild<QWidget*>("BrowserNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->geometry(), view_.rect());
+
+    // The next navigation takes the note away.
+    ASSERT_TRUE(Load(standin_.PostingPage()));
+    EXPECT_EQ(browser_->NoteText(), "");
+    EXPECT_EQ(failed.size(), 1);
+}
+
+TEST_F(PostingBrowserTest, NoteOfTheCallerGoesWithTheNextNavigation) {
+    browser_->ShowNote("投稿先が設定されていません",
+                       "設定画面で投稿先のアドレスを入れてください。");
+    EXPECT_EQ(browser_->NoteText(),
+              "投稿先が設定されていません\n設定画面で投稿先のアドレスを入れてください。");
+    ASSERT_TRUE(Load(standin_.PostingPage()));
+    EXPECT_EQ(browser_->NoteText(), "");
 }
 
 TEST_F(PostingBrowserTest, StopStateFollowsTheLoad) {
@@ -158,7 +202,8 @@ TEST_F(PostingBrowserTest, StopStateFollowsTheLoad) {
     EXPECT_FALSE(stop_.isEnabled());
 }
 
-TEST_F(PostingBrowserTest, StopEndsTheLoadBeforeItFills) {
+TEST_F(PostingBrowserTest, StopEndsTheLoadBeforeItFillsAndSaysNothing) {
+    QSignalSpy failed(browser_.get(), &PostingBrowser::loadFailed);
     QObject::connect(view_.page(), &QWebEnginePage::loadStarted, browser_.get(),
                      [&] { browser_->Stop(); });
     bool prefilled = true;
@@ -166,6 +211,8 @@ TEST_F(PostingBrowserTest, StopEndsTheLoadBeforeItFills) {
     EXPECT_FALSE(prefilled);
     EXPECT_FALSE(stop_.isEnabled());
     EXPECT_EQ(snapshots_, 0);
+    EXPECT_EQ(failed.size(), 0);
+    EXPECT_EQ(browser_->NoteText(), "");
 }
 
 TEST_F(PostingBrowserTest, NewWindowsOnlyWhenAllowed) {
@@ -189,6 +236,188 @@ TEST_F(PostingBrowserTest, NewWindowsOnlyWhenAllowed) {
         QTest::qWait(50);
         EXPECT_EQ(newWindows() - windowsBefore, allow == 0 ? 0 : 1) << allow;
     }
+}
+
+TEST_F(PostingBrowserTest, ClosedListsShowTheColourOfTheirSelectedOption) {
+    ASSERT_TRUE(Load(standin_.PostingPage()));
+    const auto listColour = [&](const char* name) {
+        return Js(QString("getComputedStyle(document.getElementsByName('%1')[0]).backgroundColor")
+                      .arg(name))
+            .toString();
+    };
+    const auto optionColour = [&](const char* name, int index) {
+        return Js(QString("getComputedStyle(document.getElementsByName('%1')[0].options[%2])"
+                          ".backgroundColor")
+                      .arg(name)
+                      .arg(index))
+            .toString();
+    };
+    const QString plain = optionColour("Mode", 0);
+    EXPECT_NE(plain, kLightGreen);
+    EXPECT_EQ(listColour("OperationMode"), kYellow);
+    EXPECT_EQ(listColour("Mode"), kLightGreen);
+    // The open list still shows which option carries the colour.
+    EXPECT_EQ(optionColour("Mode", 2), kLightGreen);
+    EXPECT_EQ(optionColour("Mode", 3), plain);
+    // The page's text is the rewrite's alone.
+    EXPECT_EQ(Js("document.body.innerHTML.indexOf('background-color')"), -1);
+
+    // A choice made on the page shows as well.
+    Js("var m = document.getElementsByName('Mode')[0]; m.selectedIndex = 1;"
+       "m.dispatchEvent(new Event('change', {bubbles: true}));");
+    EXPECT_EQ(listColour("Mode"), plain);
+}
+
+struct RedirectCase {
+    const char* name;
+    const char* option;
+    bool trusted;
+};
+
+class PostingBrowserRedirectTest : public PostingBrowserTest,
+                                   public ::testing::WithParamInterface<RedirectCase> {};
+
+// The posting address moved: only a redirect of the server carries the trust.
+TEST_P(PostingBrowserRedirectTest, OnlyAServerRedirectIsFollowed) {
+    Standin moved;
+    ASSERT_FALSE(moved.Base().isEmpty());
+    Standin old({GetParam().option, moved.PostingPage()});
+    ASSERT_FALSE(old.Base().isEmpty());
+    QString posting = old.PostingPage();
+    browser_ = nullptr;
+    PostingBrowserHooks hooks;
+    hooks.postingPageAddress = [&] { return posting; };
+    hooks.takeSnapshot = [this] {
+        ++snapshots_;
+        return spot_;
+    };
+    browser_ = std::make_unique<PostingBrowser>(&view_, &stop_, hooks);
+
+    const auto loadLanded = [&] {
+        // A script or refresh redirect completes its own page first.
+        return QTest::qWaitFor(
+            [&] {
+                return view_.url().toString() == moved.PostingPage() &&
+                       Js("document.readyState") == "complete";
+            },
+            15000);
+    };
+    bool prefilled = false;
+    ASSERT_TRUE(Load(posting, &prefilled));
+    ASSERT_TRUE(loadLanded());
+    QTest::qWait(300);
+    const QString password = GetParam().trusted ? "secret" : "";
+    EXPECT_EQ(Field("Password").value(0), password);
+    EXPECT_EQ(browser_->ShowsPrefilledPostingPage(), GetParam().trusted);
+    EXPECT_EQ(Js("document.body.innerHTML.indexOf('secret')") != -1, GetParam().trusted);
+
+    // Later loads in the same view keep the trust, or the lack of it.
+    const auto follow = [&](const QString& address) {
+        bool filled = !GetParam().trusted;
+        EXPECT_TRUE(testing::HandledAfter(
+            browser_.get(), [&] { Js(QString("location.href = '%1'").arg(address)); }, &filled));
+        return filled;
+    };
+    EXPECT_EQ(follow(moved.PostingPage() + "?again=1"), GetParam().trusted);
+    // The program's next navigation starts afresh: no redirect, no trust.
+    ASSERT_TRUE(Load(moved.PostingPage(), &prefilled));
+    EXPECT_FALSE(prefilled);
+    EXPECT_FALSE(follow(moved.PostingPage() + "?again=2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirects, PostingBrowserRedirectTest,
+    ::testing::Values(RedirectCase{"ServerRedirect", "--posting-redirect", true},
+                      RedirectCase{"ScriptRedirect", "--posting-script-redirect", false},
+                      RedirectCase{"RefreshRedirect", "--posting-refresh-redirect", false}),
+    [](const ::testing::TestParamInfo<RedirectCase>& param) { return param.param.name; });
+
+// Posting pages far larger than a real one, served by the stand-in.
+class LargePostingPageTest : public PostingBrowserTest {
+protected:
+    // The stand-in's posting form, then `copies` of the markers' inputs and
+    // filler up to `bodyLength` characters. Both lie in a comment, which the
+    // rewrite reads like any text but the engine need not lay out.
+    std::unique_ptr<Standin> ServePage(int copies, qsizetype bodyLength) {
+        Standin plain;
+        QNetworkAccessManager manager;
+        QEventLoop loop;
+        QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(plain.PostingPage())));
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        std::string page = text::Cp932ToUtf8(reply->readAll().toStdString());
+        delete reply;
+        const std::string block =
+            "<p><input name=QTH size=4><input name=Comments size=4><input type=password "
+            "name=Password size=4>　kHz</p>\n";
+        std::string extra = "<!--\n";
+        for (int i = 0; i < copies; ++i)
+            extra += block;
+        const std::string filler = "0123456789 abcdefghij ABCDEFGHIJ 0123456789 東京都港区\n";
+        while (static_cast<qsizetype>(page.size() + extra.size()) < bodyLength)
+            extra += filler;
+        extra += "-->\n";
+        extra += "<p id=last>END</p>\n";
+        page.insert(page.rfind("</body>"), extra);
+        QFile file(pages_.filePath("page.html"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(text::Utf8ToCp932(page)));
+        file.close();
+        auto standin =
+            std::make_unique<Standin>(QStringList{"--posting-page-file", file.fileName()});
+        posting_ = standin->PostingPage();
+        browser_ = nullptr;
+        PostingBrowserHooks hooks;
+        hooks.postingPageAddress = [this] { return posting_; };
+        hooks.takeSnapshot = [this] {
+            ++snapshots_;
+            return spot_;
+        };
+        hooks.dumpFolder = [this]() -> std::optional<std::filesystem::path> {
+            return dumpDir_.path().toStdString();
+        };
+        browser_ = std::make_unique<PostingBrowser>(&view_, &stop_, hooks);
+        return standin;
+    }
+
+    qsizetype BodyLength() { return Js("document.body.innerHTML.length").toLongLong(); }
+
+    QTemporaryDir pages_;
+    QString posting_;
+};
+
+TEST_F(LargePostingPageTest, PageOverTheLimitIsLeftAsShownAndStillDumped) {
+    const auto standin = ServePage(1000, kPrefillBodyLimit * 5 / 4);
+    bool prefilled = true;
+    ASSERT_TRUE(Load(posting_, &prefilled));
+    EXPECT_FALSE(prefilled);
+    EXPECT_FALSE(browser_->ShowsPrefilledPostingPage());
+    EXPECT_EQ(snapshots_, 0);
+    EXPECT_EQ(Field("Password").value(0), "");
+    EXPECT_EQ(Js("document.body.innerHTML.search(/3fff3f|background:yellow/)"), -1);
+
+    // The dump holds the whole body, in the older form, in one piece.
+    const qsizetype length = BodyLength();
+    EXPECT_GT(length, kPrefillBodyLimit);
+    const std::string dumped = Dump();
+    EXPECT_GT(static_cast<qsizetype>(dumped.size()), kPrefillBodyLimit);
+    EXPECT_NE(dumped.find("<input type=password name=Password size=12 maxlength=16>"),
+              std::string::npos);
+    EXPECT_NE(dumped.find("<p id=last>END</p>"), std::string::npos);
+    EXPECT_NE(dumped.find("ABCDEFGHIJ 0123456789 東京都港区\n0123456789"), std::string::npos);
+}
+
+TEST_F(LargePostingPageTest, PageUnderTheLimitWithManyMarkersIsFilled) {
+    const auto standin = ServePage(20000, 0);
+    bool prefilled = false;
+    ASSERT_TRUE(Load(posting_, &prefilled));
+    EXPECT_TRUE(prefilled);
+    EXPECT_LE(BodyLength(), kPrefillBodyLimit * 2); // still grown by the rewrite
+    EXPECT_EQ(Field("Password").value(0), "secret");
+    EXPECT_EQ(Js("document.body.innerHTML.split('name=\"Password\" value=\"secret\"').length - 1"),
+              1);
+    EXPECT_EQ(Js("document.body.innerHTML.split('name=Password value=\"secret\"').length - 1"),
+              20000);
 }
 
 TEST(ScriptStringLiteral, ReachesTheScriptUnchanged) {

@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <csignal>
@@ -19,9 +20,9 @@
 
 namespace pelorin::testing {
 
-Standin::Standin() {
+Standin::Standin(const QStringList& options) {
     process_.setProgram(QStringLiteral(KUMOVI_STANDIN_PATH));
-    process_.setArguments({"--port", "0"});
+    process_.setArguments(QStringList{"--port", "0"} + options);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     // Ends with the test process even when that one aborts.
     process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
@@ -54,6 +55,15 @@ QByteArray Standin::Submissions() const {
     const QByteArray body = reply->readAll();
     delete reply;
     return body;
+}
+
+quint16 ClosedPort() {
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
 }
 
 QVariant RunScript(QWebEnginePage* page, const QString& script) {

@@ -21,7 +21,8 @@ inline const QString kLightGreen = "rgb(63, 255, 63)";
 // The stand-in service as a child process on a free loopback port.
 class Standin {
 public:
-    Standin();
+    // `options` go to the stand-in as they are, e.g. {"--posting-status", "500"}.
+    explicit Standin(const QStringList& options = {});
     ~Standin();
     Standin(const Standin&) = delete;
     Standin& operator=(const Standin&) = delete;
@@ -36,6 +37,9 @@ private:
     QProcess process_;
     QString base_;
 };
+
+// A loopback port on which nothing listens: bound, then let go.
+quint16 ClosedPort();
 
 // Runs a script in the page's own world and waits for its result.
 QVariant RunScript(QWebEnginePage* page, const QString& script);

@@ -11,9 +11,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -21,7 +23,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace pelorin {
 namespace {
@@ -91,6 +95,31 @@ protected:
     QStringList Field(const QString& name) {
         return testing::FieldValueAndColour(form_->CppWebBrowser1->page(), name);
     }
+    QString ListColour(const QString& name) {
+        return Js(QString("getComputedStyle(document.getElementsByName('%1')[0]).backgroundColor")
+                      .arg(name))
+            .toString();
+    }
+    // Presses Kumovi and waits until the page it leads to is handled.
+    bool PressKumovi(bool* prefilled = nullptr) {
+        return LoadedBy([&] { QTest::mouseClick(form_->Button1, Qt::LeftButton); }, prefilled);
+    }
+    QWidget* BrowserNote() const {
+        return form_->CppWebBrowser1->findChild<QWidget*>("BrowserNote");
+    }
+    QString LabelText(const char* name) const {
+        const auto* label = form_->findChild<QLabel*>(name);
+        return label ? label->text() : QString("(no label %1)").arg(name);
+    }
+
+    // xvfb-run -a env PELORIN_SCREENSHOT_DIR=docs/screenshots e2e_tests keeps pictures.
+    void Screenshot(const char* name) {
+        const QString folder = qEnvironmentVariable("PELORIN_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(400); // let the latest body paint
+        EXPECT_TRUE(form_->grab().save(folder + "/" + name));
+    }
 
     Standin standin_;
     QTemporaryDir dir_;
@@ -114,12 +143,20 @@ TEST_F(PostingRoadTest, TypedSpotReachesTheServiceAsTyped) {
     EXPECT_EQ(Js("getComputedStyle(document.getElementsByName('Mode')[0]"
                  ".selectedOptions[0]).backgroundColor"),
               kLightGreen);
-
-    // xvfb-run -a env PELORIN_SCREENSHOT=posting-page.png e2e_tests keeps a picture.
-    if (const QString shot = qEnvironmentVariable("PELORIN_SCREENSHOT"); !shot.isEmpty()) {
-        QTest::qWait(300); // let the rewritten body paint
-        EXPECT_TRUE(form_->grab().save(shot));
-    }
+    // Both closed lists show the colour of the confirmed entry.
+    EXPECT_EQ(ListColour("OperationMode"), kLightGreen);
+    EXPECT_EQ(ListColour("Mode"), kLightGreen);
+    EXPECT_TRUE(form_->Browser()->ShowsPrefilledPostingPage());
+    // Nobody takes the stand-in for the real service.
+    EXPECT_EQ(Js("var b = document.getElementById('standin-banner');"
+                 "b && b.offsetHeight > 0 ? b.innerText : ''"),
+              "ローカルのテスト用サービスです。ここに投稿した内容は Kumovi には届きません。");
+    const QString host = LabelText("ServiceHost");
+    EXPECT_TRUE(host.startsWith("投稿先: " + QUrl(standin_.Base()).authority()))
+        << host.toStdString();
+    EXPECT_TRUE(host.contains("このパソコン内")) << host.toStdString();
+    EXPECT_TRUE(form_->findChild<QLabel*>("ServiceHost")->isVisible());
+    Screenshot("posting-page.png");
 
     ASSERT_TRUE(LoadedBy([&] { Js("document.getElementsByName('Submit')[0].click()"); }));
     const QJsonArray received = QJsonDocument::fromJson(standin_.Submissions()).array();
@@ -149,7 +186,119 @@ TEST_F(PostingRoadTest, LinkedPageOfAnotherOriginIsLeftUntouched) {
     EXPECT_EQ(form_->CppWebBrowser1->url().toString(), other.PostingPage());
     for (const char* name : {"CallSignTo", "Frequency", "QTH", "Comments", "Password"})
         EXPECT_EQ(Field(name).value(0), "") << name;
-    EXPECT_EQ(Js("document.body.innerHTML.indexOf('background')"), -1);
+    EXPECT_EQ(Js("document.body.innerHTML.search(/3fff3f|background:yellow/)"), -1);
+}
+
+struct FailureCase {
+    const char* name;
+    QString base;
+    const char* reason;
+};
+
+TEST_F(PostingRoadTest, FailedLoadSaysWhichAddressFailedAndWhy) {
+    const FailureCase cases[] = {
+        {"closed port", QString("http://127.0.0.1:%1").arg(testing::ClosedPort()),
+         "接続を拒否されました"},
+        {"unknown host", "http://pelorin-test.invalid", "ホストが見つかりません"},
+    };
+    TypeSpot("7012.5", 5, 2);
+    for (const FailureCase& c : cases) {
+        form_->SetServiceBase(c.base);
+        QSignalSpy failed(form_->Browser(), &browser::PostingBrowser::loadFailed);
+        bool prefilled = true;
+        ASSERT_TRUE(PressKumovi(&prefilled)) << c.name;
+        EXPECT_FALSE(prefilled);
+        ASSERT_EQ(failed.size(), 1) << c.name;
+        EXPECT_TRUE(failed[0][1].toString().startsWith(c.reason)) << c.name;
+        ASSERT_NE(BrowserNote(), nullptr);
+        EXPECT_TRUE(BrowserNote()->isVisible()) << c.name;
+        const QString note = form_->Browser()->NoteText();
+        EXPECT_TRUE(note.contains(c.base + "/kumovi/submit.asp")) << note.toStdString();
+        EXPECT_TRUE(note.contains(c.reason)) << note.toStdString();
+        EXPECT_TRUE(note.contains("「Kumovi」ボタン")) << note.toStdString();
+        // The program's own note bar is for the program, not for the page.
+        EXPECT_FALSE(form_->findChild<QWidget*>("NoteBar")->isVisible());
+        if (std::string(c.name) == "closed port")
+            Screenshot("load-failed.png");
+    }
+    // Pressing Kumovi again tries again; the note goes with that navigation.
+    form_->SetServiceBase(standin_.Base());
+    bool prefilled = false;
+    ASSERT_TRUE(PressKumovi(&prefilled));
+    EXPECT_TRUE(prefilled);
+    EXPECT_FALSE(BrowserNote()->isVisible());
+    EXPECT_EQ(form_->Browser()->NoteText(), "");
+}
+
+TEST_F(PostingRoadTest, HttpErrorShowsTheServicesOwnMessageAndTheStatus) {
+    Standin broken({"--posting-status", "500"});
+    ASSERT_FALSE(broken.Base().isEmpty());
+    form_->SetServiceBase(broken.Base());
+    TypeSpot("7012.5", 5, 2);
+    QSignalSpy failed(form_->Browser(), &browser::PostingBrowser::loadFailed);
+    bool prefilled = true;
+    ASSERT_TRUE(PressKumovi(&prefilled));
+    EXPECT_FALSE(prefilled);
+    EXPECT_FALSE(form_->Browser()->ShowsPrefilledPostingPage());
+    EXPECT_EQ(Js("document.getElementById('service-message').innerText"),
+              "ただいまメンテナンス中です (500)");
+    EXPECT_TRUE(LabelText("PageNote").contains("500")) << LabelText("PageNote").toStdString();
+    EXPECT_EQ(form_->width(), 833) << "the notes never widen the window";
+    EXPECT_EQ(failed.size(), 0);
+    EXPECT_FALSE(BrowserNote()->isVisible());
+    Screenshot("http-error.png");
+
+    // The note belongs to that page alone.
+    form_->SetServiceBase(standin_.Base());
+    ASSERT_TRUE(PressKumovi(&prefilled));
+    EXPECT_TRUE(prefilled);
+    EXPECT_EQ(LabelText("PageNote"), "");
+}
+
+TEST_F(PostingRoadTest, ServerRedirectOfThePostingAddressIsFilledWhereItLands) {
+    Standin moved;
+    ASSERT_FALSE(moved.Base().isEmpty());
+    Standin old({"--posting-redirect", moved.PostingPage()});
+    ASSERT_FALSE(old.Base().isEmpty());
+    form_->SetServiceBase(old.Base());
+    TypeSpot("7012.5", 5, 2);
+    bool prefilled = false;
+    ASSERT_TRUE(PressKumovi(&prefilled));
+    EXPECT_TRUE(prefilled);
+    EXPECT_EQ(form_->CppWebBrowser1->url().toString(), moved.PostingPage());
+    EXPECT_EQ(Field("Password"), QStringList({"secret", kLightGreen}));
+    EXPECT_EQ(ListColour("Mode"), kLightGreen);
+
+    ASSERT_TRUE(LoadedBy([&] { Js("document.getElementsByName('Submit')[0].click()"); }));
+    const QJsonArray received = QJsonDocument::fromJson(moved.Submissions()).array();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].toObject()["fields"].toObject()["CallSignTo"].toString(), "JA1ABC");
+}
+
+TEST_F(PostingRoadTest, ScriptRedirectToAnotherOriginNeverReceivesThePassword) {
+    Standin other;
+    ASSERT_FALSE(other.Base().isEmpty());
+    Standin old({"--posting-script-redirect", other.PostingPage()});
+    ASSERT_FALSE(old.Base().isEmpty());
+    form_->SetServiceBase(old.Base());
+    TypeSpot("7012.5", 5, 2);
+    ASSERT_TRUE(PressKumovi());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return form_->CppWebBrowser1->url().toString() == other.PostingPage() &&
+                   Js("document.readyState") == "complete";
+        },
+        15000));
+    QTest::qWait(300); // a pre-fill, if one were coming, would be written by now
+    EXPECT_FALSE(form_->Browser()->ShowsPrefilledPostingPage());
+    for (const char* name : {"CallSignTo", "Password"})
+        EXPECT_EQ(Field(name).value(0), "") << name;
+    EXPECT_EQ(Js("document.documentElement.outerHTML.indexOf('secret')"), -1);
+
+    ASSERT_TRUE(LoadedBy([&] { Js("document.getElementsByName('Submit')[0].click()"); }));
+    const QJsonArray received = QJsonDocument::fromJson(other.Submissions()).array();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].toObject()["fields"].toObject()["Password"].toString(), "");
 }
 
 TEST_F(PostingRoadTest, SearchButtonOpensTheSearchPageForTheCallsign) {
@@ -284,5 +433,13 @@ TEST_F(PostingRoadTest, PageDumpKeepsTheLatestTwoPagesForTheOwnerOnly) {
 } // namespace pelorin
 
 int main(int argc, char* argv[]) {
-    return pelorin::testing::RunWebEngineTests(argc, argv);
+    // The unknown host fails the same way on any machine, with or without a
+    // name server: the engine's own resolver answers "not found" for it. The
+    // engine takes its switches from the program's arguments too.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string rule = "--host-resolver-rules=MAP pelorin-test.invalid ~NOTFOUND";
+    arguments.push_back(rule.data());
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    return pelorin::testing::RunWebEngineTests(count, arguments.data());
 }

@@ -168,19 +168,20 @@ TEST_F(ServiceSettingTest, WithNoAddressKnownNothingLoadsAndTheNoteSaysHowToSetO
     QTest::qWait(200);
     EXPECT_FALSE(started);
     EXPECT_TRUE(form_->CppWebBrowser1->url().isEmpty());
-    EXPECT_EQ(form_->Notes()->Text(), ui::NoServiceAddressNote());
-    EXPECT_TRUE(form_->Notes()->isVisible());
+    // The browser area says it, with the way to set an address.
+    EXPECT_TRUE(form_->Browser()->NoteText().contains(ui::NoServiceAddressNote()))
+        << form_->Browser()->NoteText().toStdString();
 
-    form_->Notes()->Clear();
+    form_->Browser()->ClearNote();
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(form_->Notes()->Text(), ui::NoServiceAddressNote());
+    EXPECT_TRUE(form_->Browser()->NoteText().contains(ui::NoServiceAddressNote()));
 
     // Setting an address takes the note away and lets the button load.
     settings::ProgramSettings edited = form_->Settings();
     edited.service.url = "http://127.0.0.1:9";
     form_->ApplySettings(edited);
-    EXPECT_FALSE(form_->Notes()->Showing());
+    EXPECT_TRUE(form_->Browser()->NoteText().isEmpty());
     EXPECT_EQ(form_->ServiceBase(), "http://127.0.0.1:9");
 }
 

@@ -7,11 +7,21 @@
 namespace pelorin::standin {
 namespace {
 
-std::string Head(std::string_view title) {
+// On every page, so that a spot typed here is never taken for a real one.
+constexpr std::string_view kTestServiceBanner =
+    "<div id=standin-banner style=\"background:#c00000;color:#ffffff;font-weight:bold;"
+    "padding:6px 10px;margin-bottom:8px\">"
+    "ローカルのテスト用サービスです。ここに投稿した内容は Kumovi には届きません。"
+    "</div>\n";
+
+std::string Head(std::string_view title, std::string_view extraHead = {}) {
     std::string html = "<html>\n<head>\n<meta http-equiv=\"Content-Type\" "
                        "content=\"text/html; charset=Shift_JIS\">\n<title>";
     html += title;
-    html += "</title>\n</head>\n<body bgcolor=#f0f4ff text=#000000>\n";
+    html += "</title>\n";
+    html += extraHead;
+    html += "</head>\n<body bgcolor=#f0f4ff text=#000000>\n";
+    html += kTestServiceBanner;
     return html;
 }
 
@@ -87,6 +97,28 @@ std::string SearchPage(const FormFields& query) {
     html += "<h3>検索結果: <span id=searched>" + HtmlEscape(callsign) + "</span></h3>\n";
     html += FieldTable(query);
     html += "<p>該当するスポットはありません。</p>\n</body>\n</html>\n";
+    return html;
+}
+
+std::string ErrorPage(int status) {
+    std::string html = Head("Kumovi エラー");
+    html += "<h3 id=service-message>ただいまメンテナンス中です (" + std::to_string(status) +
+            ")</h3>\n<p>しばらくしてからもう一度お試しください。</p>\n</body>\n</html>\n";
+    return html;
+}
+
+std::string ScriptRedirectPage(std::string_view target) {
+    std::string html = Head("Kumovi 移転");
+    html += "<p>移転しました。</p>\n<script>location.href = \"" + HtmlEscape(target) +
+            "\";</script>\n</body>\n</html>\n";
+    return html;
+}
+
+std::string RefreshRedirectPage(std::string_view target) {
+    const std::string refresh =
+        "<meta http-equiv=refresh content=\"0; url=" + HtmlEscape(target) + "\">\n";
+    std::string html = Head("Kumovi 移転", refresh);
+    html += "<p>移転しました。</p>\n</body>\n</html>\n";
     return html;
 }
 

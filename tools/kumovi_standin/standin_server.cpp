@@ -15,8 +15,9 @@ namespace {
 constexpr qsizetype kMaxHeader = 64 * 1024;
 constexpr qsizetype kMaxBody = 4 * 1024 * 1024;
 
-QByteArray Response(QByteArray status, QByteArray contentType, const QByteArray& body) {
-    QByteArray out = "HTTP/1.0 " + status + "\r\n";
+QByteArray Response(QByteArray status, QByteArray contentType, const QByteArray& body,
+                    const QByteArray& extraHeaders = {}) {
+    QByteArray out = "HTTP/1.0 " + status + "\r\n" + extraHeaders;
     out += "Content-Type: " + contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     out += "Cache-Control: no-cache\r\nConnection: close\r\n\r\n";
@@ -38,8 +39,8 @@ QJsonObject ToJson(const FormFields& fields) {
 
 } // namespace
 
-StandinServer::StandinServer(QString recordFile, QObject* parent)
-    : QObject(parent), recordFile_(std::move(recordFile)) {
+StandinServer::StandinServer(QString recordFile, PostingAnswer posting, QObject* parent)
+    : QObject(parent), recordFile_(std::move(recordFile)), posting_(std::move(posting)) {
     connect(&server_, &QTcpServer::newConnection, this, &StandinServer::OnConnection);
 }
 
@@ -109,7 +110,7 @@ QByteArray StandinServer::Answer(const Request& request) {
             Record(request, fields);
             return ShiftJisPage("200 OK", ThanksPage(fields));
         }
-        return ShiftJisPage("200 OK", PostingPage());
+        return PostingPageAnswer();
     }
     if (request.path == "/kumovi/search.asp")
         return ShiftJisPage("200 OK", SearchPage(fieldsOf(request.query)));
@@ -118,6 +119,27 @@ QByteArray StandinServer::Answer(const Request& request) {
                         QJsonDocument(submissions_).toJson(QJsonDocument::Compact));
     }
     return ShiftJisPage("404 Not Found", NotFoundPage());
+}
+
+QByteArray StandinServer::PostingPageAnswer() const {
+    const auto text = [](const QByteArray& bytes) { return bytes.toStdString(); };
+    if (!posting_.redirect.isEmpty())
+        return Response("302 Found", "text/html; charset=Shift_JIS", {},
+                        "Location: " + posting_.redirect + "\r\n");
+    if (!posting_.scriptRedirect.isEmpty())
+        return ShiftJisPage("200 OK", ScriptRedirectPage(text(posting_.scriptRedirect)));
+    if (!posting_.refreshRedirect.isEmpty())
+        return ShiftJisPage("200 OK", RefreshRedirectPage(text(posting_.refreshRedirect)));
+    if (posting_.status != 200)
+        return ShiftJisPage(QByteArray::number(posting_.status) + " Error",
+                            ErrorPage(posting_.status));
+    if (!posting_.pageFile.isEmpty()) {
+        QFile file(posting_.pageFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return ShiftJisPage("404 Not Found", NotFoundPage());
+        return Response("200 OK", "text/html; charset=Shift_JIS", file.readAll());
+    }
+    return ShiftJisPage("200 OK", PostingPage());
 }
 
 void StandinServer::Record(const Request& request, const FormFields& fields) {

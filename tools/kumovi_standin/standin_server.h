@@ -13,6 +13,15 @@ class QTcpSocket;
 
 namespace pelorin::standin {
 
+// How the posting address answers a GET; the default is the posting page.
+struct PostingAnswer {
+    int status = 200;           // another status sends the service's error page with it
+    QByteArray redirect;        // a 302 to this address
+    QByteArray scriptRedirect;  // a page whose script goes on to this address
+    QByteArray refreshRedirect; // a page whose meta refresh goes on to this address
+    QString pageFile;           // this file's bytes as the posting page, sent as they are
+};
+
 // A small HTTP/1.0 server on the loopback address only. Each connection
 // carries one request and is closed after the answer.
 class StandinServer : public QObject {
@@ -20,7 +29,8 @@ class StandinServer : public QObject {
 public:
     // `recordFile`, when not empty, receives each submitted form as one line
     // of JSON (UTF-8).
-    explicit StandinServer(QString recordFile, QObject* parent = nullptr);
+    explicit StandinServer(QString recordFile, PostingAnswer posting = {},
+                           QObject* parent = nullptr);
 
     bool Listen(quint16 port);
     quint16 Port() const { return server_.serverPort(); }
@@ -36,10 +46,12 @@ private:
     void OnConnection();
     void OnReadable(QTcpSocket* socket);
     QByteArray Answer(const Request& request);
+    QByteArray PostingPageAnswer() const;
     void Record(const Request& request, const FormFields& fields);
 
     QTcpServer server_;
     QString recordFile_;
+    PostingAnswer posting_;
     QJsonArray submissions_;
     QHash<QTcpSocket*, QByteArray> pending_;
 };

@@ -1,5 +1,6 @@
 #include "web/qt/form_submission.h"
 
+#include "web/qt/page_requests.h"
 #include "web/qt/posting_browser.h"
 #include "web/qt/submit_script.h"
 
@@ -11,7 +12,6 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
 
 namespace pelorin::browser {
 namespace {
@@ -56,29 +56,6 @@ private:
     FormSubmissionWatch* watch_;
 };
 
-// Sees each request of the page before it leaves; runs on the UI thread.
-class SubmissionInterceptor : public QWebEngineUrlRequestInterceptor {
-public:
-    explicit SubmissionInterceptor(FormSubmissionWatch* watch)
-        : QWebEngineUrlRequestInterceptor(watch), watch_(watch) {}
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        if (info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeFormSubmitted &&
-            info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
-            // Called on the UI thread since Qt 6; the queue is for any other.
-            QMetaObject::invokeMethod(
-                watch_,
-                [watch = watch_, target = info.requestUrl(), initiator = info.initiator()] {
-                    watch->OnEngineSubmission(target, initiator);
-                },
-                Qt::AutoConnection);
-        }
-    }
-
-private:
-    FormSubmissionWatch* watch_;
-};
-
 FormSubmissionWatch::FormSubmissionWatch(QWebEnginePage* page,
                                          std::function<QString()> postingPageAddress,
                                          QObject* parent)
@@ -98,8 +75,12 @@ FormSubmissionWatch::FormSubmissionWatch(QWebEnginePage* page,
     watch.setRunsOnSubFrames(false);
     page->scripts().insert(watch);
 
-    interceptor_ = new SubmissionInterceptor(this);
-    page->setUrlRequestInterceptor(interceptor_);
+    // Sees each request of the page before it leaves, on the window's thread.
+    PageRequests::Of(page)->AddListener(this, [this](QWebEngineUrlRequestInfo& info) {
+        if (info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeFormSubmitted &&
+            info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            OnEngineSubmission(info.requestUrl(), info.initiator());
+    });
 
     pairTimer_ = new QTimer(this);
     pairTimer_->setSingleShot(true);
@@ -107,10 +88,7 @@ FormSubmissionWatch::FormSubmissionWatch(QWebEnginePage* page,
     connect(page, &QWebEnginePage::loadingChanged, this, &FormSubmissionWatch::OnLoading);
 }
 
-FormSubmissionWatch::~FormSubmissionWatch() {
-    if (page_)
-        page_->setUrlRequestInterceptor(nullptr);
-}
+FormSubmissionWatch::~FormSubmissionWatch() = default;
 
 void FormSubmissionWatch::OnFormData(const QVariantMap& message) {
     FormData data;

@@ -18,7 +18,6 @@ class QWebEnginePage;
 namespace pelorin::browser {
 
 class SpotFormChannel;
-class SubmissionInterceptor;
 
 // The spot form's fields that a record of the post keeps; never the password.
 QStringList RecordedSpotFormFields();
@@ -44,7 +43,6 @@ signals:
 
 private:
     friend class SpotFormChannel;
-    friend class SubmissionInterceptor;
 
     struct FormData {
         QUrl action;
@@ -65,7 +63,6 @@ private:
     std::function<QString()> postingPageAddress_;
     SpotFormChannel* channelObject_ = nullptr;
     QWebChannel* channel_ = nullptr;
-    SubmissionInterceptor* interceptor_ = nullptr;
     std::optional<FormData> data_; // the latest form data, not yet sent
     std::optional<Sent> sent_;     // an engine submission still without its data
     QTimer* pairTimer_ = nullptr;
