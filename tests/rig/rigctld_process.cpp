@@ -147,7 +147,9 @@ std::string RigctldProcess::Set(long long hz, const std::string& mode) const {
     std::string frequency, modeAnswer;
     // rigctld under load now and then drops a connection that follows a
     // closed one unanswered; setting again is harmless.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
         LineConnection connection(port_);
         frequency = connection.Ask("F " + std::to_string(hz) + "\n", 1);
         modeAnswer = connection.Ask("M " + mode + " 0\n", 1);
