@@ -2,6 +2,7 @@
 // Goals: the 16 steps cost at most 4 x (16 copies of the page), and a 16 MiB
 // page at most 17 x a 1 MiB page.
 
+#include "bench/median_reporter.h"
 #include "text/cp932_codec.h"
 #include "web/prefill.h"
 
@@ -146,22 +147,11 @@ BENCHMARK(BM_Memcpy)->Apply(Sizes);
 BENCHMARK(BM_PrefillUtf8)->Apply(Sizes);
 BENCHMARK(BM_PrefillCp932)->Apply(Sizes);
 
-// Console output as usual, then the two goals as ratios of this run, by CPU
-// time: the machine may be shared, and the work is single-threaded.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The two goals as ratios of this run, by CPU time: the machine may be
+// shared, and the work is single-threaded.
+class RatioReporter : public pelorin::bench::MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            // With --benchmark_repetitions the median stands for the runs.
-            if (run.run_type == Run::RT_Iteration)
-                last_[run.run_name.str()] = run.GetAdjustedCPUTime();
-            else if (run.aggregate_name == "median")
-                median_[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-    }
+    RatioReporter() : MedianReporter(Clock::kCpu) {}
 
     void Finalize() override {
         ConsoleReporter::Finalize();
@@ -184,16 +174,8 @@ public:
 
 private:
     double Time(const std::string& path, std::size_t size) const {
-        const std::string name = path + "/" + std::to_string(size);
-        for (const auto* times : {&median_, &last_}) {
-            if (const auto it = times->find(name); it != times->end())
-                return it->second;
-        }
-        return 0;
+        return pelorin::bench::MedianReporter::Time(path + "/" + std::to_string(size));
     }
-
-    std::map<std::string, double> median_;
-    std::map<std::string, double> last_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // against the same two commands, `f` and `m`, sent by hand over a plain
 // socket to the same rigctld. Run: bin/rig_read_bench
 // --benchmark_repetitions=15; the median ratio is printed at the end.
+#include "bench/median_reporter.h"
 #include "rig/hamlib_rig.h"
 #include "rig/rig_worker.h"
 #include "tests/rig/rigctld_process.h"
@@ -9,7 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <future>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -73,21 +73,11 @@ BENCHMARK(BM_PressRead)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_HamlibOnCaller)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PlainSocket)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Console output as usual, then the ratio of this run by wall time (the
-// work is waiting on a socket): medians with --benchmark_repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The ratio of this run by wall time (the work is waiting on a socket).
+class RatioReporter : public pelorin::bench::MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration)
-                last_[run.run_name.str()] = run.GetAdjustedRealTime();
-            else if (run.aggregate_name == "median")
-                median_[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-    }
+    RatioReporter() : MedianReporter(Clock::kWall) {}
+
     void Finalize() override {
         ConsoleReporter::Finalize();
         const double press = Time("BM_PressRead/real_time");
@@ -100,16 +90,6 @@ public:
                         caller / plain);
         std::fflush(stdout);
     }
-
-private:
-    double Time(const std::string& name) const {
-        for (const auto* times : {&median_, &last_})
-            if (const auto it = times->find(name); it != times->end())
-                return it->second;
-        return 0;
-    }
-    std::map<std::string, double> median_;
-    std::map<std::string, double> last_;
 };
 
 } // namespace
