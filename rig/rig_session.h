@@ -2,6 +2,7 @@
 
 #include "rig/rig_port.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -18,8 +19,10 @@ public:
 
     // A read that fails on a link opened earlier is tried once more on a
     // fresh one: a daemon restarted or a cable replugged since the last read
-    // then costs no second press.
+    // then costs no second press. A link dropped while it is being opened is
+    // opened once more after a short pause.
     RigResult Read(const RigConfig& config);
+    static constexpr std::chrono::milliseconds kReopenPause{50};
     void Close();
     bool IsOpen() const { return openWith_.has_value(); }
 

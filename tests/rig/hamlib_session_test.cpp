@@ -69,6 +69,20 @@ TEST_F(HamlibSessionTest, ADaemonThatIsGoneFailsAndTheNextReadAfterItsReturnWork
     EXPECT_EQ(ReadingOf(session_.Read(NetworkRig(daemon_.Address()))).frequencyHz, 3525000u);
 }
 
+// rigctld 4.5 now and then drops a connection it accepts while another
+// client's is closing; here the session's own link and the Set's close just
+// before each open.
+TEST_F(HamlibSessionTest, AnOpenRightAfterAnotherClientLeftSucceeds) {
+    for (int i = 0; i < 40; ++i) {
+        const long long hz = 7000000 + 1000LL * i;
+        session_.Close();
+        ASSERT_EQ(daemon_.Set(hz, "CW"), "");
+        EXPECT_EQ(ReadingOf(session_.Read(NetworkRig(daemon_.Address()))).frequencyHz,
+                  static_cast<std::uint64_t>(hz))
+            << "attempt " << i;
+    }
+}
+
 TEST_F(HamlibSessionTest, ChangedSettingsReachTheNewRig) {
     RigctldProcess other;
     ASSERT_TRUE(other.Running());
