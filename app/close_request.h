@@ -16,4 +16,9 @@ inline constexpr int kExitUnsaved = 3;
 // the process at once.
 void CloseOnTerminationSignals(QObject* owner, std::function<void()> end);
 
+// A peer that hangs up (a display server, a running instance, a helper)
+// must give a write error the program can report, not a SIGPIPE that ends
+// it without a word. Children get the default back where they are started.
+void IgnoreBrokenPipes();
+
 } // namespace pelorin::app

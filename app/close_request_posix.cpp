@@ -48,4 +48,11 @@ void CloseOnTerminationSignals(QObject* owner, std::function<void()> end) {
         ::sigaction(signal, &action, nullptr);
 }
 
+void IgnoreBrokenPipes() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 } // namespace pelorin::app

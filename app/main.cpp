@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
         PrintVersion(executablePath);
         return 0;
     }
+    app::IgnoreBrokenPipes();
     // A portable program: one instance per executable path. An installed
     // one: one per user (the guard lives in the user's runtime folder).
     const std::string guardName =
