@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -181,6 +182,25 @@ TEST_F(PostingBrowserTest, FailedNavigationShowsTheProgramsNoteNotTheEngines) {
     ASSERT_TRUE(Load(standin_.PostingPage()));
     EXPECT_EQ(browser_->NoteText(), "");
     EXPECT_EQ(failed.size(), 1);
+}
+
+// The out-of-memory killer ends a renderer this way: the view goes blank,
+// and the note says why and how to get the page back.
+TEST_F(PostingBrowserTest, AKilledRendererLeavesANoteAndKumoviBringsThePageBack) {
+    ASSERT_TRUE(Load(standin_.PostingPage()));
+    const qint64 renderer = view_.page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    QSignalSpy ended(view_.page(), &QWebEnginePage::renderProcessTerminated);
+    ASSERT_EQ(::kill(static_cast<pid_t>(renderer), SIGKILL), 0);
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_TRUE(browser_->NoteText().startsWith("ページを表示できなくなりました\n"));
+    EXPECT_TRUE(browser_->NoteText().contains(standin_.PostingPage()));
+    EXPECT_TRUE(browser_->NoteText().contains("メモリ不足"));
+
+    bool prefilled = false;
+    ASSERT_TRUE(Load(standin_.PostingPage(), &prefilled));
+    EXPECT_TRUE(prefilled);
+    EXPECT_EQ(browser_->NoteText(), "");
 }
 
 TEST_F(PostingBrowserTest, NoteOfTheCallerGoesWithTheNextNavigation) {

@@ -2,6 +2,7 @@
 //   xvfb-run -a main_window_screenshot docs/screenshots/main-window.png
 #include "ui/field_colour.h"
 #include "ui/main_window.h"
+#include "ui/rig_link.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     pelorin::ui::ProgramState state;
     state.shiftAndCtrlHeld = [] { return false; };
     pelorin::ui::TForm1 form(state, QDir::temp().filePath("pelorin-screenshot-none.ini"));
+    // The rig button as the program has it; nothing is read from a rig.
+    pelorin::ui::ConnectRig(form);
     form.resize(833, 240);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))

@@ -108,6 +108,7 @@ PostingBrowser::PostingBrowser(QWebEngineView* view, QAbstractButton* stopButton
             stop_->setEnabled(true);
     });
     connect(page, &QWebEnginePage::loadingChanged, this, &PostingBrowser::LoadingChanged);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &PostingBrowser::RendererEnded);
 }
 
 PostingBrowser::~PostingBrowser() {
@@ -142,6 +143,19 @@ QString PostingBrowser::NoteText() const {
 
 bool PostingBrowser::ShowsPrefilledPostingPage() const {
     return prefilledLoad_ != 0 && prefilledLoad_ == loads_;
+}
+
+void PostingBrowser::RendererEnded(QWebEnginePage::RenderProcessTerminationStatus status) {
+    if (status == QWebEnginePage::NormalTerminationStatus)
+        return;
+    // The view goes blank; without a note the user would not know why.
+    stop_->setEnabled(false);
+    const QString reason = status == QWebEnginePage::KilledTerminationStatus
+                               ? QStringLiteral("ページを表示する処理が止められました"
+                                                "（メモリ不足など）。")
+                               : QStringLiteral("ページを表示する処理が異常終了しました。");
+    note_->Show(QStringLiteral("ページを表示できなくなりました"),
+                FailureNoteBody(view_->page()->url(), reason));
 }
 
 void PostingBrowser::LoadStarted() {

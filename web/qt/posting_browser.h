@@ -8,6 +8,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -81,6 +82,7 @@ signals:
 private:
     void LoadStarted();
     void LoadingChanged(const QWebEngineLoadingInfo& info);
+    void RendererEnded(QWebEnginePage::RenderProcessTerminationStatus status);
     void ReadDocument(const QUrl& url, bool mayPrefill);
     void DocumentRead(const QUrl& url, const QVariant& answer, quint64 pass, bool mayPrefill,
                       const std::optional<std::filesystem::path>& dumpFolder);
