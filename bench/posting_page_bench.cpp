@@ -7,8 +7,8 @@
 //   posting_page_bench large [runs [page]]  a 64 MiB page (page 0) and a
 //       14 MB page with 100,000 copies of the markers (page 1), loaded by a
 //       bare view and by the window (with and without the page dump): the
-//       longest freeze of the window's thread and the peak memory of the
-//       whole process tree.
+//       longest freeze of the window's thread and the peak resident memory
+//       of the whole process tree.
 #include "text/cp932_codec.h"
 #include "ui/field_colour.h"
 #include "ui/main_window.h"
@@ -214,8 +214,11 @@ int Road(int runs) {
 }
 
 // Memory of this process and all its descendants (the engine's processes):
-// the sum of their proportional set sizes, so shared pages count once.
-long TreePssKiB() {
+// the sum of their resident sizes. Read from statm, which costs the measured
+// processes nothing; smaps (for proportional sizes) holds each process's
+// memory map lock while it walks the map, which stalls the window's thread
+// and would be counted as a freeze.
+long TreeResidentKiB() {
     std::vector<pid_t> tree{getpid()};
     std::vector<std::pair<pid_t, pid_t>> parents;
     QDir proc("/proc");
@@ -240,20 +243,13 @@ long TreePssKiB() {
         for (const auto& [pid, parent] : parents)
             if (parent == tree[i])
                 tree.push_back(pid);
+    static const long pageKiB = sysconf(_SC_PAGESIZE) / 1024;
     long total = 0;
     for (const pid_t pid : tree) {
-        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-        std::string key;
-        long value = 0;
-        std::string unit;
-        while (rollup >> key) {
-            if (key == "Pss:") {
-                rollup >> value >> unit;
-                total += value;
-                break;
-            }
-            rollup.ignore(1 << 12, '\n');
-        }
+        std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+        long size = 0, resident = 0;
+        if (statm >> size >> resident)
+            total += resident * pageKiB;
     }
     return total;
 }
@@ -269,12 +265,12 @@ struct Costs {
 
 Costs Measure(const std::function<bool()>& startAndWait) {
     Costs costs;
-    costs.baseMiB = TreePssKiB() / 1024.0;
+    costs.baseMiB = TreeResidentKiB() / 1024.0;
     std::atomic<bool> sampling{true};
     std::atomic<long> peak{0};
     std::thread sampler([&] {
         while (sampling) {
-            peak = std::max(peak.load(), TreePssKiB());
+            peak = std::max(peak.load(), TreeResidentKiB());
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
