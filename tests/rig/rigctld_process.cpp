@@ -6,13 +6,11 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace pelorin::rig::testing {
 namespace {
@@ -92,9 +90,19 @@ RigctldProcess::~RigctldProcess() {
 bool RigctldProcess::Start(int port) {
     const std::string portText = std::to_string(port);
     const char* argv[] = {"rigctld", "-m", "1", "-T", "127.0.0.1", "-t", portText.c_str(), nullptr};
-    pid_t pid = -1;
-    if (::posix_spawnp(&pid, "rigctld", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0)
         return false;
+    if (pid == 0) {
+        // Ends with the test process, even when that one is killed (a time
+        // limit, a crash), so no daemon outlives the run.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::execvp("rigctld", const_cast<char**>(argv));
+        ::_exit(127);
+    }
     const auto end = Clock::now() + std::chrono::seconds(5);
     while (Clock::now() < end) {
         if (::waitpid(pid, nullptr, WNOHANG) == pid)
