@@ -14,9 +14,11 @@
 namespace pelorin::ui {
 namespace {
 
-// Watches a field for the Enter key and, while that key is handled, strips
-// what the input method commits.
-class CommitsDuringEnter : public QObject {
+// Strips what the input method commits while an Enter key is handled, and a
+// commit of a composition that was abandoned: emptied or cancelled, it is
+// only hidden, and Qt's ibus plugin commits it when the focus moves on (Tab,
+// a click, an Enter action).
+class StaleCommits : public QObject {
 public:
     using QObject::QObject;
 
@@ -30,17 +32,35 @@ protected:
                 duringEnter_ = true;
                 QTimer::singleShot(0, this, [this] { duringEnter_ = false; });
             }
-        } else if (event->type() == QEvent::InputMethod && duringEnter_) {
+        } else if (event->type() == QEvent::FocusIn) {
+            shown_.clear();
+            abandoned_.clear();
+        } else if (event->type() == QEvent::InputMethod) {
             auto* composition = static_cast<QInputMethodEvent*>(event);
+            const QString commit = composition->commitString();
+            const QString preedit = composition->preeditString();
             // The event goes on, so that a pre-edit shown in the field ends.
-            if (!composition->commitString().isEmpty())
+            if (!commit.isEmpty() && preedit.isEmpty() && (duringEnter_ || commit == abandoned_)) {
                 composition->setCommitString(QString());
+                abandoned_.clear();
+            }
+            if (!preedit.isEmpty()) {
+                shown_ = preedit;
+                abandoned_.clear();
+            } else {
+                // Gone without a commit: abandoned, but kept by the plugin.
+                if (commit.isEmpty() && !shown_.isEmpty())
+                    abandoned_ = shown_;
+                shown_.clear();
+            }
         }
         return false;
     }
 
 private:
     bool duringEnter_ = false;
+    QString shown_;     // the pre-edit the field shows
+    QString abandoned_; // the last one that went without a commit
 };
 
 // Answers "no" when an input method asks whether the field takes it. Qt 6's
@@ -78,10 +98,10 @@ void TakeNoInputMethod(QWidget* field) {
     }
 }
 
-void DropCommitsDuringEnter(QWidget* field) {
+void DropStaleCommits(QWidget* field) {
     // Installed after the window's own filter, so it runs before the Enter
     // action moves the focus.
-    auto* filter = new CommitsDuringEnter(field);
+    auto* filter = new StaleCommits(field);
     field->installEventFilter(filter);
     if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(filter);

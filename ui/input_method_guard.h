@@ -11,12 +11,12 @@ namespace pelorin::ui {
 // combo box and its line edit both drop the input method.
 void TakeNoInputMethod(QWidget* field);
 
-// An Enter action checks `field` and moves the focus on. Qt's ibus plugin
-// then commits, into the field it leaves, a composition that the input
-// method had abandoned (emptied with BackSpace or cancelled with Escape,
-// but only hidden). Such a commit is dropped, so that the field keeps the
-// text that was checked.
-void DropCommitsDuringEnter(QWidget* field);
+// When the focus leaves `field` (an Enter action, Tab, a click), Qt's ibus
+// plugin commits into it a composition that the input method had abandoned
+// (emptied with BackSpace or cancelled with Escape, but only hidden). Such a
+// commit is dropped, so that the field keeps the text the user saw, and the
+// text an Enter action checked.
+void DropStaleCommits(QWidget* field);
 
 // Full-width forms of ASCII characters in `text` as ASCII.
 QString AsciiFromFullWidth(QString text);

@@ -248,8 +248,8 @@ void TForm1::BuildControls() {
     for (QWidget* field : {static_cast<QWidget*>(combo_CALL), static_cast<QWidget*>(combo_Freq),
                            static_cast<QWidget*>(edt_Password)})
         TakeNoInputMethod(field);
-    DropCommitsDuringEnter(combo_QTH);
-    DropCommitsDuringEnter(combo_Comments);
+    DropStaleCommits(combo_QTH);
+    DropStaleCommits(combo_Comments);
 
     // Pasted or dropped text is the user's too; text the program writes is
     // not an edit and stays as it is.

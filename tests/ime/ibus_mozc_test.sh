@@ -169,6 +169,8 @@ session() {
     key Return
     type_ shingou
     key Escape
+    key Tab                    # leaves the comment without its Enter action
+    key shift+Tab              # back to the comment
     key Return                 # checks the comment, moves on to the password
     # Password and then frequency with the input method still on.
     type_ pw

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QMimeData>
 
@@ -30,6 +31,43 @@ TEST_F(MainWindowTest, OnlyQthAndCommentTakeAnInputMethod) {
     for (const auto& [field, takesOne] : fields) {
         Focus(field);
         EXPECT_EQ(InputMethodAccepted(), takesOne) << field->objectName().toStdString();
+    }
+}
+
+// What ibus and Mozc send the field, as recorded from the real pair: pre-edit
+// updates, then a commit. "|" is a pre-edit, "+" a commit, "" the pre-edit
+// hidden without one.
+void Compose(QWidget* field, std::initializer_list<const char*> steps) {
+    for (const char* step : steps) {
+        const QString text = QString::fromUtf8(step);
+        QInputMethodEvent event(text.startsWith('|') ? text.mid(1) : QString(), {});
+        if (text.startsWith('+'))
+            event.setCommitString(text.mid(1));
+        QApplication::sendEvent(field, &event);
+    }
+}
+
+TEST_F(MainWindowTest, AnAbandonedCompositionCommittedWhenTheFocusLeavesIsDropped) {
+    TForm1& f = Open();
+    struct Case {
+        const char* what;
+        std::initializer_list<const char*> steps;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"cancelled, then Tab", {"|し", "|しん", "", "+しん"}, "東京"},
+        {"composed again after it", {"|く", "", "|か", "+か"}, "東京か"},
+        {"committed as shown", {"|と", "|都", "+都"}, "東京都"},
+        {"typed without a pre-edit", {"+a", "+b"}, "東京AB"},
+        {"a commit of other text after it", {"|く", "", "+x"}, "東京X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.combo_QTH->setEditText(Utf8("東京"));
+        Focus(f.combo_QTH);
+        f.combo_QTH->lineEdit()->end(false);
+        Compose(f.combo_QTH, c.steps);
+        EXPECT_EQ(f.combo_QTH->currentText().toStdString(), c.kept);
     }
 }
 
