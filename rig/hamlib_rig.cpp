@@ -60,7 +60,7 @@ RigCause CauseOfErrno(int error) {
     }
 }
 
-RigFailure FailureOf(int rc, int error, bool reading) {
+RigFailure FailureOf(int rc, int error) {
     const std::string detail = HamlibText(rc);
     switch (-rc) {
     case RIG_ETIMEOUT:
@@ -74,8 +74,10 @@ RigFailure FailureOf(int rc, int error, bool reading) {
         break;
     }
     RigCause cause = CauseOfErrno(error);
-    // A link that was up and now fails without a named reason has dropped.
-    if (cause == RigCause::kOther && reading && -rc == RIG_EIO)
+    // A link that was made (a refusal has its own reason) and fails without
+    // a named one has dropped: an open whose connection the daemon closed,
+    // or a read on a link that was up.
+    if (cause == RigCause::kOther && -rc == RIG_EIO)
         cause = RigCause::kLinkLost;
     return {RigStage::kConnect, cause, detail};
 }
@@ -118,7 +120,7 @@ public:
         errno = 0;
         const int rc = rig_open(rig_);
         if (rc != RIG_OK) {
-            const RigFailure failure = FailureOf(rc, errno, false);
+            const RigFailure failure = FailureOf(rc, errno);
             Close();
             return failure;
         }
@@ -135,7 +137,7 @@ public:
         errno = 0;
         int rc = rig_get_freq(rig_, RIG_VFO_CURR, &frequency);
         if (rc != RIG_OK)
-            return FailureOf(rc, errno, true);
+            return FailureOf(rc, errno);
         const std::optional<std::uint64_t> hz = WholeHertz(frequency);
         if (!hz)
             return RigFailure{RigStage::kUnreadable, RigCause::kGarbled, std::to_string(frequency)};
@@ -144,7 +146,7 @@ public:
         errno = 0;
         rc = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width);
         if (rc != RIG_OK)
-            return FailureOf(rc, errno, true);
+            return FailureOf(rc, errno);
         RigReading reading;
         reading.frequencyHz = *hz;
         if (mode != RIG_MODE_NONE)
