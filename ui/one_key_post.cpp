@@ -126,7 +126,7 @@ void OneKeyPost::WarnOfDuplicate() {
 void OneKeyPost::PostReviewedPage() {
     // A press while the page answers the last one is the same press; an
     // answer that never came does not block the key for good.
-    if (busy_ && busySince_.elapsed() < kBusyMilliseconds)
+    if (busySince_.isValid() && busySince_.elapsed() < kBusyMilliseconds)
         return;
     if (!PrefilledPageShown()) {
         NothingSent(QStringLiteral(
@@ -134,24 +134,16 @@ void OneKeyPost::PostReviewedPage() {
         return;
     }
     // The values as the page holds them now: the user may have edited it.
-    busy_ = true;
-    busySince_.start();
-    QPointer<OneKeyPost> self(this);
-    form1_.CppWebBrowser1->page()->runJavaScript(
-        browser::SpotFormValuesScript(), QWebEngineScript::ApplicationWorld,
-        [self](const QVariant& answer) {
-            if (!self)
-                return;
-            self->busy_ = false;
-            const QStringList values = answer.toStringList();
-            if (answer.typeId() != QMetaType::QVariantList || values.size() != 2 ||
-                !self->PrefilledPageShown()) {
-                self->NothingSent(
-                    QStringLiteral("送信しませんでした: 表示中のページに投稿フォームがありません"));
-                return;
-            }
-            self->CheckAndSubmit(values[0], values[1]);
-        });
+    AskPage(browser::SpotFormValuesScript(), [](OneKeyPost& self, const QVariant& answer) {
+        const QStringList values = answer.toStringList();
+        if (answer.typeId() != QMetaType::QVariantList || values.size() != 2 ||
+            !self.PrefilledPageShown()) {
+            self.NothingSent(
+                QStringLiteral("送信しませんでした: 表示中のページに投稿フォームがありません"));
+            return;
+        }
+        self.CheckAndSubmit(values[0], values[1]);
+    });
 }
 
 void OneKeyPost::CheckAndSubmit(const QString& callsign, const QString& frequency) {
@@ -172,21 +164,27 @@ void OneKeyPost::CheckAndSubmit(const QString& callsign, const QString& frequenc
 }
 
 void OneKeyPost::Submit() {
-    busy_ = true;
+    AskPage(browser::SubmitSpotFormScript(), [](OneKeyPost& self, const QVariant& answer) {
+        if (answer.toString() != QLatin1String("submitted")) {
+            self.NothingSent(
+                QStringLiteral("送信しませんでした: 表示中のページに投稿フォームがありません"));
+            return;
+        }
+        emit self.OneKeyHandled(true);
+    });
+}
+
+void OneKeyPost::AskPage(const QString& script,
+                         std::function<void(OneKeyPost&, const QVariant&)> answered) {
     busySince_.start();
     QPointer<OneKeyPost> self(this);
     form1_.CppWebBrowser1->page()->runJavaScript(
-        browser::SubmitSpotFormScript(), QWebEngineScript::ApplicationWorld,
-        [self](const QVariant& answer) {
+        script, QWebEngineScript::ApplicationWorld,
+        [self, answered = std::move(answered)](const QVariant& answer) {
             if (!self)
                 return;
-            self->busy_ = false;
-            if (answer.toString() != QLatin1String("submitted")) {
-                self->NothingSent(
-                    QStringLiteral("送信しませんでした: 表示中のページに投稿フォームがありません"));
-                return;
-            }
-            emit self->OneKeyHandled(true);
+            self->busySince_.invalidate();
+            answered(*self, answer);
         });
 }
 

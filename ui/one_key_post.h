@@ -73,6 +73,9 @@ private:
     void OnAnswered(quint64 id, std::optional<int> status);
     void CheckAndSubmit(const QString& callsign, const QString& frequency);
     void Submit();
+    // Runs `script` in the page's isolated world; a Ctrl+Enter waits for
+    // its answer.
+    void AskPage(const QString& script, std::function<void(OneKeyPost&, const QVariant&)> answered);
     void NothingSent(const QString& why);
     std::optional<QString> Duplicate(const QString& callsign, const QString& frequency) const;
 
@@ -88,9 +91,8 @@ private:
     QUrl prefilledUrl_;
     bool prefilled_ = false;
     bool loading_ = false;
-    bool busy_ = false; // a Ctrl+Enter is being handled
-    QElapsedTimer busySince_;
-    QString armedWarning_; // the duplicate note a second press confirms
+    QElapsedTimer busySince_; // valid while the page answers a Ctrl+Enter
+    QString armedWarning_;    // the duplicate note a second press confirms
 };
 
 // Sets it all up for the main window, with the record file beside the
