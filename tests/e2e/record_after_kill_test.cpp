@@ -28,6 +28,16 @@ using namespace std::chrono_literals;
 namespace pelorin {
 namespace {
 
+// In a forked child: becomes `argv`, or ends with 127.
+[[noreturn]] void Exec(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+}
+
 // A child process that the test ends by its id, whatever happens.
 class Child {
 public:
@@ -52,12 +62,7 @@ public:
                 ::dup2(keepFd, 3);
             for (const auto& [name, value] : env)
                 ::setenv(name.c_str(), value.c_str(), 1);
-            std::vector<char*> args;
-            for (const std::string& a : argv)
-                args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            ::execvp(args[0], args.data());
-            ::_exit(127);
+            Exec(argv);
         }
         return true;
     }
@@ -85,12 +90,7 @@ std::optional<std::string> RunCommand(const std::vector<std::string>& argv,
         ::dup2(out[1], 1);
         ::close(out[0]);
         ::setenv("DISPLAY", display.c_str(), 1);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
+        Exec(argv);
     }
     ::close(out[1]);
     std::string text;
